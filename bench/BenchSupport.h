@@ -27,13 +27,31 @@
 
 namespace benchsupport {
 
+// Standard output goes nowhere while one lives: what is written is dropped a buffer at a time,
+// so that silenced output costs the same at every point of a run (a growing string would copy
+// itself now and then).
 class QuietStdout {
 public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
+    QuietStdout() : m_Saved(std::cout.rdbuf(&m_Sink)) {}
     ~QuietStdout() { std::cout.rdbuf(m_Saved); }
 
 private:
-    std::ostringstream m_Sink;
+    class Discard : public std::streambuf {
+    public:
+        Discard() { setp(m_Buffer, m_Buffer + sizeof m_Buffer); }
+
+    protected:
+        int_type overflow(int_type c) override
+        {
+            setp(m_Buffer, m_Buffer + sizeof m_Buffer);
+            return traits_type::not_eof(c);
+        }
+
+    private:
+        char m_Buffer[4096];
+    };
+
+    Discard m_Sink;
     std::streambuf* m_Saved;
 };
 

@@ -1,11 +1,13 @@
 // The level editor's terrain brush on a 250 x 250 x 10 terrain: one stroke (build, remove or paint
-// over a box, circle or diamond region, with the slice rebuild and the physics update it causes),
-// median and slowest of 1,000 at random places; the physics step on that terrain after 1,000
-// strokes against the same terrain with its physics built afresh, as a load makes it; and one free
-// of the engine's box-shape pool with few and with many boxes in it. Physical anchors beside them:
-// copying the cube data of the slices a stroke touches, and a heap new and delete of a box's size.
+// over a box, circle or diamond region, at half and at the largest span the brush takes, with the
+// slice rebuild and the physics update it causes), median and slowest of 1,000 at random places;
+// the physics step on that terrain after 1,000 strokes against the same terrain with its physics
+// built afresh, as a load makes it; and one free of the engine's box-shape pool with few and with
+// many boxes in it. Physical anchors beside them: copying the cube data of the slices a stroke
+// touches, and a heap new and delete of a box's size.
 #include "BenchSupport.h"
 #include "game/editor/LEMessagePackets.h"
+#include "game/editor/TerrainBrushRegion.h"
 #include "game/terrain/CTerrain.h"
 #include "game/terrain/TerrainSlices.h"
 #include "game/voxel/CVeskCubeMesh.h"
@@ -62,25 +64,26 @@ struct Random {
     }
 };
 
-// The brush's region around the selected block c, as the terrain tool builds it: size is the
-// brush's span in blocks (the box's width and depth, twice the circle's radius, twice the
-// diamond's side less one), one layer high.
-std::vector<BlockPosition> Region(Shape shape, unsigned size, const BlockPosition& c)
+// The brush's region around the selected block c, as the terrain tool builds it: span is the
+// brush's reach across in blocks (the box's width and depth, the circle's and the diamond's
+// diameter), one layer high.
+std::vector<BlockPosition> Region(Shape shape, unsigned span, const BlockPosition& c, Game::BrushStroke stroke)
 {
-    std::vector<BlockPosition> out;
-    const unsigned half = size / 2;
-    switch (shape) {
-    case kBox:
-        Game::AppendBoxRegion(out, c,
-                              BlockPosition(std::min(c.mBlockWidth + size, Game::MAX_WIDTH),
-                                            std::min(c.mBlockDepth + size, Game::MAX_DEPTH), c.mBlockHeight + 1));
-        break;
-    case kCircle: Game::AppendCircleRegion(out, c, half, 1, Game::MAX_WIDTH, Game::MAX_DEPTH, Game::MAX_HEIGHT); break;
-    case kDiamond:
-        Game::AppendDiamondRegion(out, c, half + 1, 1, Game::MAX_WIDTH, Game::MAX_DEPTH, Game::MAX_HEIGHT);
-        break;
-    }
-    return out;
+    Game::TerrainBrushSettings brush;
+    brush.brushType = shape == kBox      ? Game::TerrainBrushSettings::Cubic
+                      : shape == kCircle ? Game::TerrainBrushSettings::Circle
+                                         : Game::TerrainBrushSettings::Diamond;
+    brush.brushWidth = brush.brushDepth = span;
+    brush.brushRadius = span / 2;
+    brush.diamondSideLength = span / 2 + 1;
+    return Game::BrushRegion(brush, Game::ToBrushBlock(c), stroke);
+}
+
+Game::BrushStroke StrokeOf(Operation op)
+{
+    return op == kBuild    ? Game::BrushStroke::Build
+           : op == kRemove ? Game::BrushStroke::Remove
+                           : Game::BrushStroke::Paint;
 }
 
 // A random selected block on the ground's top layer; the box brush grows from its corner, the
@@ -93,22 +96,21 @@ BlockPosition RandomCentre(Random& random, Shape shape, unsigned size)
 
 const CVector3D kColours[] = {{200.0f, 40.0f, 40.0f}, {40.0f, 200.0f, 40.0f}, {40.0f, 40.0f, 200.0f}};
 
-void Apply(CTerrain& terrain, Operation op, const std::vector<BlockPosition>& region, unsigned stroke)
+// A stroke as the tool makes it: a build or a removal is a terrain packet (raising or digging the
+// listed columns by one and keeping the cells it changed, for undo); a paint recolours directly.
+void Apply(CTerrain& terrain, Operation op, const std::vector<BlockPosition>& region, unsigned stroke,
+           Game::TerrainMessagePacket& packet)
 {
-    switch (op) {
-    case kBuild: terrain.RaiseColumns(region, 1, kColours[stroke % 3]); break;
-    case kRemove: terrain.DigColumns(region, 1); break;
-    case kPaint: terrain.PaintBlocks(region, kColours[stroke % 3]); break;
+    if (op == kPaint) {
+        terrain.PaintBlocks(region, kColours[stroke % 3]);
+        return;
     }
-}
-
-// Puts back what a build or a removal changed, untimed, so that every stroke meets the same ground.
-void Undo(CTerrain& terrain, Operation op, const std::vector<BlockPosition>& region)
-{
-    if (op == kBuild)
-        terrain.DigColumns(region, 1);
-    else if (op == kRemove)
-        terrain.RaiseColumns(region, 1, CVector3D(255.0f, 255.0f, 255.0f));
+    packet.m_Positions = region;
+    packet.m_Adding = op == kBuild;
+    packet.m_Column = true;
+    packet.m_Count = 1;
+    packet.m_Colour = op == kBuild ? kColours[stroke % 3] : CVector3D(255.0f, 255.0f, 255.0f);
+    packet.ApplyTo(terrain);
 }
 
 // Each stroke's time on the clock and in processor time (the latter unaffected by other programs
@@ -199,10 +201,13 @@ void BM_TerrainStroke(benchmark::State& state)
         Random random;
         times = StrokeTimes();
         for (unsigned stroke = 0; stroke < kStrokes; ++stroke) {
-            const std::vector<BlockPosition> region = Region(shape, size, RandomCentre(random, shape, size));
+            const std::vector<BlockPosition> region =
+                Region(shape, size, RandomCentre(random, shape, size), StrokeOf(op));
             cells = std::max(cells, region.size());
-            times.Time([&] { Apply(terrain, op, region, stroke); });
-            Undo(terrain, op, region);
+            Game::TerrainMessagePacket packet;
+            times.Time([&] { Apply(terrain, op, region, stroke, packet); });
+            // Untimed, so that every stroke meets the same ground.
+            terrain.RestoreCells(packet.GetChangedCells());
         }
     }
     times.Report(state);
@@ -215,7 +220,7 @@ void StrokeArguments(benchmark::internal::Benchmark* b)
 {
     for (int shape : {kBox, kCircle, kDiamond})
         for (int op : {kBuild, kRemove, kPaint})
-            for (int size : {25, 51, 250})
+            for (int size : {25, int(Game::kMaxBrushSpan)})
                 b->Args({shape, op, size});
 }
 BENCHMARK(BM_TerrainStroke)->Apply(StrokeArguments)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -234,7 +239,7 @@ void BM_CopyStrokeSlices(benchmark::State& state)
     }
     state.counters["cubes"] = double(cubes);
 }
-BENCHMARK(BM_CopyStrokeSlices)->Arg(25)->Arg(51)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyStrokeSlices)->Arg(25)->Arg(Game::kMaxBrushSpan)->Unit(benchmark::kMillisecond);
 
 // Characters standing about the terrain: boxes kept awake, dropped onto it and settled.
 class Crowd {
@@ -266,17 +271,20 @@ private:
     std::vector<std::unique_ptr<Vesk::CRigidBody>> m_Bodies;
 };
 
-// 1,000 strokes of every shape and operation at random places and spans up to 51, none undone.
+// 1,000 strokes of every shape and operation at random places and spans up to the largest, none
+// undone.
 void EditAThousandTimes(CTerrain& terrain)
 {
     Random random;
     for (unsigned stroke = 0; stroke < kStrokes; ++stroke) {
         const Shape shape = Shape(random.Below(3));
-        const unsigned size = 1 + random.Below(51);
+        const unsigned size = 1 + random.Below(Game::kMaxBrushSpan);
         BlockPosition c = RandomCentre(random, shape, size);
         terrain.FindColumnTop(c);
         c.mBlockHeight = c.mBlockHeight > 0 ? c.mBlockHeight - 1 : 0;
-        Apply(terrain, Operation(random.Below(3)), Region(shape, size, c), stroke);
+        const Operation op = Operation(random.Below(3));
+        Game::TerrainMessagePacket packet;
+        Apply(terrain, op, Region(shape, size, c, StrokeOf(op)), stroke, packet);
     }
 }
 

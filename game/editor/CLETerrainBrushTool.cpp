@@ -252,6 +252,8 @@ void CLETerrainBrushTool::BuildBar()
 
 void CLETerrainBrushTool::Update(float)
 {
+    // The bar shows the sizes a stroke uses.
+    ClampBrushSize(m_Brush);
     if (!m_HighlightShown)
         return;
     // The highlight repeats over the cubic brush's width and depth, whatever the brush.

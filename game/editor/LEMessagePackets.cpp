@@ -349,34 +349,55 @@ void TerrainMessagePacket::Execute()
         WriteEditorMessage("Terrain edit skipped: no terrain is loaded");
         return;
     }
-    // The cells the edit may touch: whole columns for column edits (each column once, however
-    // often a layered brush lists it), else the listed blocks.
+    ApplyTo(*terrain);
+}
+
+void TerrainMessagePacket::ApplyTo(CTerrain& terrain)
+{
+    m_Changed.clear();
+    // The cells the edit may touch: for column edits the heights each column can reach (each
+    // column once, however often a layered brush lists it), else the listed blocks.
     std::vector<TerrainCell> before;
-    std::vector<bool> columnSeen(m_Column ? MAX_WIDTH * MAX_DEPTH : 0);
+    // How often each column is listed (at most 65535 counted): every listing edits it again.
+    std::vector<uint16_t> listings(m_Column ? MAX_WIDTH * MAX_DEPTH : 0);
+    for (const BlockPosition& listed : m_Positions)
+        if (m_Column && listed.mBlockWidth < MAX_WIDTH && listed.mBlockDepth < MAX_DEPTH) {
+            uint16_t& times = listings[size_t(listed.mBlockDepth) * MAX_WIDTH + listed.mBlockWidth];
+            times = uint16_t(times + (times < UINT16_MAX));
+        }
     for (const BlockPosition& listed : m_Positions) {
         if (listed.mBlockWidth >= MAX_WIDTH || listed.mBlockDepth >= MAX_DEPTH)
             continue;
         if (m_Column) {
-            const size_t column = size_t(listed.mBlockDepth) * MAX_WIDTH + listed.mBlockWidth;
-            if (columnSeen[column])
-                continue;
-            columnSeen[column] = true;
-            for (uint32_t h = 0; h < MAX_HEIGHT; ++h)
-                before.push_back(terrain->GetCell(BlockPosition(listed.mBlockWidth, listed.mBlockDepth, h)));
+            uint16_t& times = listings[size_t(listed.mBlockDepth) * MAX_WIDTH + listed.mBlockWidth];
+            if (times == 0)
+                continue; // recorded at its first listing
+            BlockPosition pos = listed;
+            terrain.FindColumnTop(pos);
+            const uint32_t top = pos.mBlockHeight;
+            // A raise stacks from the top up; one dig empties the cells just below the top, while
+            // further digs of the column may reach any height below it (past a gap the next top
+            // lies lower).
+            const uint32_t low = m_Adding ? top : times == 1 ? top - std::min(m_Count, top) : 0;
+            const uint32_t high =
+                m_Adding ? uint32_t(std::min<uint64_t>(MAX_HEIGHT, uint64_t(top) + uint64_t(m_Count) * times)) : top;
+            times = 0;
+            for (uint32_t h = low; h < high; ++h)
+                before.push_back(terrain.GetCell(BlockPosition(listed.mBlockWidth, listed.mBlockDepth, h)));
         } else if (listed.IsInGrid()) {
-            before.push_back(terrain->GetCell(listed));
+            before.push_back(terrain.GetCell(listed));
         }
     }
     if (m_Adding && m_Column)
-        terrain->RaiseColumns(m_Positions, m_Count, m_Colour);
+        terrain.RaiseColumns(m_Positions, m_Count, m_Colour);
     else if (m_Adding)
-        terrain->AddBlocks(m_Positions, m_Colour);
+        terrain.AddBlocks(m_Positions, m_Colour);
     else if (m_Column)
-        terrain->DigColumns(m_Positions, m_Count);
+        terrain.DigColumns(m_Positions, m_Count);
     else
-        terrain->RemoveBlocks(m_Positions);
+        terrain.RemoveBlocks(m_Positions);
     for (const TerrainCell& cell : before)
-        if (cell != terrain->GetCell(cell.position))
+        if (cell != terrain.GetCell(cell.position))
             m_Changed.push_back(cell);
 }
 

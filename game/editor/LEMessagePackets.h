@@ -143,8 +143,11 @@ public:
 // cells back (occupancy and colour).
 class TerrainMessagePacket : public iLEMessagePacket {
 public:
+    // Applies the edit to the level's terrain (a line and nothing more when none is loaded).
     void Execute() override;
     void Undo() override;
+    // Applies the edit to that terrain, keeping the cells it changed as they were before.
+    void ApplyTo(CTerrain& terrain);
 
     std::vector<BlockPosition> m_Positions;
     CVector3D m_Colour{255.0f, 255.0f, 255.0f}; // 0 to 255

@@ -25,8 +25,19 @@ uint32_t ClampedEnd(uint32_t start, uint32_t size, uint32_t max)
 
 } // namespace
 
-std::vector<BlockPosition> BrushRegion(const TerrainBrushSettings& brush, const BrushBlock& centre, BrushStroke stroke)
+void ClampBrushSize(TerrainBrushSettings& brush)
 {
+    brush.brushWidth = std::min(brush.brushWidth, kMaxBrushSpan);
+    brush.brushDepth = std::min(brush.brushDepth, kMaxBrushSpan);
+    brush.brushRadius = std::min(brush.brushRadius, kMaxBrushSpan / 2);
+    brush.diamondSideLength = std::min(brush.diamondSideLength, (kMaxBrushSpan + 1) / 2);
+}
+
+std::vector<BlockPosition> BrushRegion(const TerrainBrushSettings& settings, const BrushBlock& centre,
+                                       BrushStroke stroke)
+{
+    TerrainBrushSettings brush = settings;
+    ClampBrushSize(brush);
     std::vector<BlockPosition> out;
     const BlockPosition c = ToBlockPosition(centre);
     switch (brush.brushType) {

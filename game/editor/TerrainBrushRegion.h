@@ -12,6 +12,10 @@ namespace Game {
 
 enum class BrushStroke { Build, Remove, Paint };
 
+// The widest a stroke reaches across, in blocks: the cubic brush's width and depth, the circle's
+// diameter (twice the radius, plus one) and the diamond's (twice the side, less one) are held to it.
+constexpr uint32_t kMaxBrushSpan = 51;
+
 struct TerrainBrushSettings {
     enum Type : uint32_t { Cubic = 0, Diamond = 1, Circle = 2 };
 
@@ -29,7 +33,11 @@ struct TerrainBrushSettings {
     bool destructible = false; // offered in the bar; building does not read it
 };
 
-// The positions a stroke of the brush covers around the centre, a block of the grid.
+// Holds the brush's sizes to the largest span.
+void ClampBrushSize(TerrainBrushSettings& brush);
+
+// The positions a stroke of the brush (its sizes held to the largest span) covers around the
+// centre, a block of the grid.
 std::vector<BlockPosition> BrushRegion(const TerrainBrushSettings& brush, const BrushBlock& centre, BrushStroke stroke);
 
 // How many blocks each listed column of a build or removal is raised or dug by.

@@ -1,6 +1,7 @@
 // Terrain construction (slab and model), its nodes and mesh, destruction and block arithmetic.
 #include "game/terrain/CTerrain.h"
 
+#include "game/terrain/TerrainSlices.h"
 #include "game/voxel/CVeskCubeMesh.h"
 #include "game/voxel/CubeRenderer.h"
 
@@ -109,10 +110,18 @@ unsigned CTerrain::UsedHeight() const
 void CTerrain::SetOccupancy(unsigned index, unsigned char value)
 {
     unsigned char& cell = m_Occupancy[index];
-    const unsigned h = index / (MAX_WIDTH * MAX_DEPTH);
-    m_LevelCounts[h] += (value != 0) - (cell != 0);
-    if ((value != 0) != (cell != 0))
+    if ((value != 0) != (cell != 0)) {
+        const unsigned h = index / (MAX_WIDTH * MAX_DEPTH);
+        const unsigned d = index / MAX_WIDTH % MAX_DEPTH;
+        const unsigned w = index % MAX_WIDTH;
+        const unsigned n = TerrainSliceIndex(float(w));
+        const uint32_t change = value != 0 ? 1u : uint32_t(-1);
+        m_LevelCounts[h] += change;
+        m_SliceLevelCounts[std::size_t(n) * MAX_HEIGHT + h] += change;
+        m_SliceDepthCounts[std::size_t(n) * MAX_DEPTH + d] += change;
+        m_WidthCounts[w] += change;
         m_DirtyLevels |= uint64_t(1) << h;
+    }
     cell = value;
 }
 
@@ -170,6 +179,9 @@ void CTerrain::AllocateGrids()
     m_Colours.reset(static_cast<float*>(std::calloc(std::size_t(kCellCount) * 3, sizeof(float))));
     VESK_ASSERT(m_Occupancy && m_Colours, "CTerrain: out of memory for the terrain grids");
     std::fill(std::begin(m_LevelCounts), std::end(m_LevelCounts), 0u);
+    std::fill(m_SliceLevelCounts.begin(), m_SliceLevelCounts.end(), 0u);
+    std::fill(m_SliceDepthCounts.begin(), m_SliceDepthCounts.end(), 0u);
+    std::fill(std::begin(m_WidthCounts), std::end(m_WidthCounts), 0u);
 }
 
 void CTerrain::FreeMemory::operator()(void* memory) const { std::free(memory); }

@@ -167,21 +167,37 @@ private:
         return CVector3D(c[0], c[1], c[2]);
     }
     void SetColour(unsigned index, const CVector3D& colour);
-    // The cell write every change of occupancy goes through (it keeps the per-height counts).
+    // The cell write every change of occupancy goes through (it keeps the per-height, per-slice
+    // and per-width counts).
     void SetOccupancy(unsigned index, unsigned char value);
-    // SetBlock with a non-zero value, without the closing hidden-cube removal; a new cube's
-    // slice goes into touched.
     // A set of slices, one bit per slice (a grid is 25 slices wide).
     using SliceSet = uint32_t;
     // The slice holding width w.
     static SliceSet SliceBit(unsigned w);
 
+    // SetBlock with a non-zero value, without the closing hidden-cube removal; a new cube's
+    // slice goes into touched. An occupied cell takes the colour in the grid only, so its slice
+    // is no longer what a refill would make of the grid.
     void PlaceBlock(const BlockPosition& pos, const CVector3D& colour, unsigned char value, SliceSet& touched);
     void EmptyCell(const BlockPosition& pos, SliceSet& rebuild);
+    // Notes a cell whose occupancy or colour changed: its row of the slice and the rows of its
+    // neighbours within the slice (above, below, in front, behind) are refilled at the edit's end.
+    void MarkCellRows(const BlockPosition& pos);
     // Refills a slice from the grid as hidden-cube removal leaves it: its cubes in grid order
     // (heights, then depths, then widths), the visible ones first, each with its neighbour code
     // (blocks of other slices do not count, as they are not in its submesh); then its bounds.
+    // A slice already in that form has only its marked rows redone; any other is refilled whole.
     void RefillSlice(CubeSubmesh& slice, unsigned n);
+    // The marked rows of slice n (all rows of its heights with blocks when whole) as ascending
+    // row keys (h * MAX_DEPTH + d), into m_Rows; clears the marks.
+    void TakeMarkedRows(unsigned n, bool whole);
+    void ClearRowMarks(unsigned n);
+    // Replaces the slice's cubes of the marked rows within [begin, end) of its arrays (the
+    // visible part or the hidden part, both in grid order) by the grid's; returns the part's new
+    // size.
+    std::size_t SpliceRows(CubeSubmesh& slice, unsigned n, std::size_t begin, std::size_t end, bool hidden);
+    // The box of slice n's block positions, from the per-slice counts; false when it has none.
+    bool SliceExtent(unsigned n, CAABB& out) const;
     // Updates the body's boxes; refills the slices in either set (a slice in touched got new
     // cubes and is created when missing; one only in rebuild is refilled when it exists) and
     // merges the mesh box.
@@ -212,8 +228,24 @@ private:
     std::vector<uint64_t> m_BoxKeys;
     std::unordered_map<uint64_t, uint32_t> m_BoxOfRegion;
     std::vector<uint64_t> m_LevelBoxes[MAX_HEIGHT];
-    // Where a slice refill keeps its hidden cubes until the visible ones are stored.
-    std::vector<CVector3D> m_HiddenPositions, m_HiddenColours;
+    // Slices whose cube arrays are what RefillSlice makes of the grid now (so that an edit redoes
+    // only its rows). A slice built from a model out of grid order, or holding a colour the grid
+    // changed without a refill, is refilled whole at its next edit.
+    SliceSet m_SlicesInGridOrder = 0;
+    // Rows to refill per slice: per slice and height, one bit per depth; per slice, the heights
+    // with any marked row.
+    static constexpr unsigned kSliceCount = 25, kRowWords = (MAX_DEPTH + 63) / 64;
+    std::vector<uint64_t> m_RowMarks = std::vector<uint64_t>(std::size_t(kSliceCount) * MAX_HEIGHT * kRowWords);
+    uint64_t m_MarkedLevels[kSliceCount] = {};
+    // Blocks per slice and height, per slice and depth, and per width: the extent of a slice's
+    // cubes without a pass over them.
+    std::vector<uint32_t> m_SliceLevelCounts = std::vector<uint32_t>(std::size_t(kSliceCount) * MAX_HEIGHT);
+    std::vector<uint32_t> m_SliceDepthCounts = std::vector<uint32_t>(std::size_t(kSliceCount) * MAX_DEPTH);
+    uint32_t m_WidthCounts[MAX_WIDTH] = {};
+    // A refill's working lists: the row keys to redo and the new cubes of one part.
+    std::vector<uint32_t> m_Rows;
+    std::vector<CVector3D> m_SegmentPositions, m_SegmentColours;
+    std::vector<uint32_t> m_SegmentCodes;
     // Set when no voxel-cube model could be had from the resource manager: the terrain then
     // draws with a mesh of its own.
     std::unique_ptr<CVeskCubeMesh> m_OwnedMesh;

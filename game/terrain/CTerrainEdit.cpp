@@ -1,6 +1,8 @@
 // The editor's terrain operations. Each collects the slices it changed and closes with
 // FinishEdit, so an edit costs the slices it touched, never the whole grid.
 #include "game/terrain/CTerrain.h"
+#include "game/terrain/TerrainSlices.h"
+
 namespace Game {
 
 namespace {
@@ -15,14 +17,38 @@ void CTerrain::PlaceBlock(const BlockPosition& pos, const CVector3D& colour, uns
     const bool wasEmpty = m_Occupancy[index] == 0;
     SetOccupancy(index, value);
     SetColour(index, colour);
-    if (wasEmpty)
+    if (wasEmpty) {
         touched |= SliceBit(pos.mBlockWidth);
+        MarkCellRows(pos);
+    } else {
+        m_SlicesInGridOrder &= ~SliceBit(pos.mBlockWidth);
+    }
 }
 
 void CTerrain::EmptyCell(const BlockPosition& pos, SliceSet& rebuild)
 {
     SetOccupancy(GetBlockIndex(pos), 0);
     rebuild |= SliceBit(pos.mBlockWidth);
+    MarkCellRows(pos);
+}
+
+void CTerrain::MarkCellRows(const BlockPosition& pos)
+{
+    const unsigned n = TerrainSliceIndex(float(pos.mBlockWidth));
+    const auto mark = [this, n](unsigned h, unsigned d) {
+        m_RowMarks[(std::size_t(n) * MAX_HEIGHT + h) * kRowWords + d / 64] |= uint64_t(1) << (d % 64);
+        m_MarkedLevels[n] |= uint64_t(1) << h;
+    };
+    const unsigned h = pos.mBlockHeight, d = pos.mBlockDepth;
+    mark(h, d);
+    if (h > 0)
+        mark(h - 1, d);
+    if (h + 1 < MAX_HEIGHT)
+        mark(h + 1, d);
+    if (d > 0)
+        mark(h, d - 1);
+    if (d + 1 < MAX_DEPTH)
+        mark(h, d + 1);
 }
 
 void CTerrain::SetBlock(const BlockPosition& pos, const CVector3D& colour, unsigned char value)
@@ -96,6 +122,7 @@ void CTerrain::PaintBlocks(const std::vector<BlockPosition>& positions, const CV
         if (pos.IsInGrid()) {
             SetColour(GetBlockIndex(pos), colour);
             rebuild |= SliceBit(pos.mBlockWidth);
+            MarkCellRows(pos);
         }
     FinishEdit(rebuild, 0);
 }
@@ -126,6 +153,7 @@ void CTerrain::RestoreCells(const std::vector<TerrainCell>& cells)
             SetOccupancy(GetBlockIndex(pos), cell.value);
             SetColour(GetBlockIndex(pos), cell.colour);
             rebuild |= SliceBit(pos.mBlockWidth);
+            MarkCellRows(pos);
         } else {
             PlaceBlock(pos, cell.colour, cell.value, touched);
         }

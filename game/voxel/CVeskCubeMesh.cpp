@@ -52,7 +52,13 @@ void CVeskCubeMesh::ComputeSubmeshBounds(CubeSubmesh& submesh) const
 {
     if (submesh.restPositions.empty())
         return;
-    CAABB box = CAABB::FromPoints(submesh.restPositions.data(), static_cast<int>(submesh.restPositions.size()));
+    ComputeSubmeshBounds(
+        submesh, CAABB::FromPoints(submesh.restPositions.data(), static_cast<int>(submesh.restPositions.size())));
+}
+
+void CVeskCubeMesh::ComputeSubmeshBounds(CubeSubmesh& submesh, const CAABB& cubePositions) const
+{
+    CAABB box = cubePositions;
     const CVector3D half(0.5f, 0.5f, 0.5f);
     box.min += submesh.localPosition - half;
     box.max += submesh.localPosition + half;

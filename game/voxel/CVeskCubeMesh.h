@@ -66,6 +66,9 @@ public:
     // submesh's box (kept as it was when the submesh has no cubes), and the mesh box merged from
     // the stored boxes of the submeshes that have cubes.
     void ComputeSubmeshBounds(CubeSubmesh& submesh) const;
+    // The same box from the box of the submesh's cube positions, for a caller that knows it
+    // without a pass over the cubes.
+    void ComputeSubmeshBounds(CubeSubmesh& submesh, const CAABB& cubePositions) const;
     void MergeSubmeshBounds();
     // Stores the cubes enclosed on all six sides after the visible ones (cubes sharing a cell or
     // out of reach are dropped) and sizes every per-cube array to the kept cubes: each gets a

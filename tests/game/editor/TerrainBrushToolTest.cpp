@@ -415,25 +415,37 @@ TEST(TerrainBrushRegionTest, ShapesAtTheGridsEdges)
         {"cubic 0", TerrainBrushSettings::Cubic, 0, 1, false, BrushStroke::Build, {0, 0, 0, 0}},
         {"cubic 1", TerrainBrushSettings::Cubic, 1, 1, false, BrushStroke::Build, {1, 1, 1, 1}},
         {"cubic 2 clipped", TerrainBrushSettings::Cubic, 2, 1, false, BrushStroke::Build, {4, 1, 2, 2}},
-        {"cubic max", TerrainBrushSettings::Cubic, kMax, 1, false, BrushStroke::Build, {62500, 1, 250, 250}},
+        {"cubic beyond the largest",
+         TerrainBrushSettings::Cubic,
+         kMax,
+         1,
+         false,
+         BrushStroke::Build,
+         {2601, 1, 51, 51}},
         {"cubic paint 3 high", TerrainBrushSettings::Cubic, 1, 3, false, BrushStroke::Paint, {3, 3, 1, 1}},
         {"cubic paint max high", TerrainBrushSettings::Cubic, 1, kMax, false, BrushStroke::Paint, {50, 50, 1, 1}},
         {"diamond 0", TerrainBrushSettings::Diamond, 0, 1, false, BrushStroke::Build, {0, 0, 0, 0}},
         {"diamond 1", TerrainBrushSettings::Diamond, 1, 1, false, BrushStroke::Build, {1, 1, 1, 1}},
         {"diamond 2 loses two", TerrainBrushSettings::Diamond, 2, 1, false, BrushStroke::Build, {3, 3, 3, 3}},
-        {"diamond max",
+        {"diamond beyond the largest",
          TerrainBrushSettings::Diamond,
          kMax,
          1,
          false,
          BrushStroke::Build,
-         {62500, 62500, 62500, 62500}},
+         {351, 351, 351, 351}},
         {"pyramid upward", TerrainBrushSettings::Diamond, 2, 2, true, BrushStroke::Build, {4, 4, 3, 3}},
         {"pyramid downward", TerrainBrushSettings::Diamond, 2, 2, true, BrushStroke::Remove, {3, 3, 4, 4}},
         {"pyramid max high", TerrainBrushSettings::Diamond, 1, kMax, true, BrushStroke::Build, {1, 1, 1, 1}},
         {"circle 0", TerrainBrushSettings::Circle, 0, 1, false, BrushStroke::Build, {1, 1, 1, 1}},
         {"circle 1", TerrainBrushSettings::Circle, 1, 1, false, BrushStroke::Build, {4, 4, 4, 4}},
-        {"circle max", TerrainBrushSettings::Circle, kMax, 1, false, BrushStroke::Paint, {62500, 62500, 62500, 62500}},
+        {"circle beyond the largest",
+         TerrainBrushSettings::Circle,
+         kMax,
+         1,
+         false,
+         BrushStroke::Paint,
+         {553, 553, 553, 553}},
         {"sphere downward max high", TerrainBrushSettings::Circle, 1, kMax, true, BrushStroke::Remove, {4, 4, 8, 8}},
     };
     for (const Row& row : rows) {
@@ -501,8 +513,9 @@ TEST_F(TerrainBrushToolTest, TheBarShowsAndWritesTheSelection)
     EXPECT_FALSE(m_Tool->GetListener().IsEnabled());
 }
 
-// A brush larger than the grid: one stroke over every column, undone exactly.
-TEST_F(TerrainBrushToolTest, AStrokeOverTheWholeGridUndoesExactly)
+// A brush set far beyond the largest size strokes at it (a disc of radius 25, 989 columns, here
+// all on the slab), and the strokes undo exactly.
+TEST_F(TerrainBrushToolTest, AStrokeBeyondTheLargestSizeStrokesAtItAndUndoesExactly)
 {
     TerrainBrushSettings& brush = m_Tool->GetSettings();
     brush.brushType = TerrainBrushSettings::Circle;
@@ -512,15 +525,36 @@ TEST_F(TerrainBrushToolTest, AStrokeOverTheWholeGridUndoesExactly)
     m_Tool->SetSelectedBlock({10, 0, 5});
     const unsigned before = Terrain().GetBlockCount();
     const Cells original = Snapshot();
-    m_Tool->Remove(); // every column dug by one
-    EXPECT_EQ(Terrain().GetBlockCount(), 0u);
+    m_Tool->Remove(); // the disc's columns dug by one
+    EXPECT_EQ(Terrain().GetBlockCount(), before - 989);
+    EXPECT_FALSE(Terrain().IsOccupied(BlockPosition(35, 5, 0)));
+    EXPECT_TRUE(Terrain().IsOccupied(BlockPosition(36, 5, 0)));
     brush.sphereHeight = false;
-    m_Tool->Build(); // every column of the grid raised by one
-    EXPECT_EQ(Terrain().GetBlockCount(), Game::MAX_WIDTH * Game::MAX_DEPTH);
-    History().Undo();
-    History().Undo();
+    m_Tool->Build(); // and raised by one
     EXPECT_EQ(Terrain().GetBlockCount(), before);
+    History().Undo();
+    History().Undo();
     EXPECT_EQ(Snapshot(), original);
+}
+
+// The bar shows the sizes a stroke uses: each is held to the largest span on the next update.
+TEST_F(TerrainBrushToolTest, SizesBeyondTheLargestAreHeldToIt)
+{
+    TerrainBrushSettings& brush = m_Tool->GetSettings();
+    brush.brushWidth = 52;
+    brush.brushDepth = UINT32_MAX;
+    brush.brushRadius = 26;
+    brush.diamondSideLength = 27;
+    m_Tool->Update(1.0f / 60.0f);
+    EXPECT_EQ(brush.brushWidth, Game::kMaxBrushSpan);
+    EXPECT_EQ(brush.brushDepth, Game::kMaxBrushSpan);
+    EXPECT_EQ(2 * brush.brushRadius + 1, Game::kMaxBrushSpan);
+    EXPECT_EQ(2 * brush.diamondSideLength - 1, Game::kMaxBrushSpan);
+    brush.brushWidth = 51;
+    brush.brushRadius = 3;
+    m_Tool->Update(1.0f / 60.0f);
+    EXPECT_EQ(brush.brushWidth, 51u);
+    EXPECT_EQ(brush.brushRadius, 3u);
 }
 
 // The highlight repeats over the cubic brush's width and depth, never past the grid's edge.
