@@ -139,11 +139,11 @@ void CTerrain::BuildSlices(const std::vector<CVector3D>& positions, const std::v
     // redo their rows alone; any other waits for a whole refill.
     for (unsigned n = 0; n < kSliceCount; ++n) {
         CubeSubmesh* slice = m_Mesh->FindSubmesh(TerrainSliceName(n));
-        const uint32_t* levels = &m_SliceLevelCounts[std::size_t(n) * MAX_HEIGHT];
-        const std::size_t blocks = std::accumulate(levels, levels + MAX_HEIGHT, std::size_t(0));
         if (!slice)
             continue;
         ReserveRoom(*slice);
+        const uint32_t* levels = &m_SliceLevelCounts[std::size_t(n) * MAX_HEIGHT];
+        const std::size_t blocks = std::accumulate(levels, levels + MAX_HEIGHT, std::size_t(0));
         if (slice->restPositions.size() == blocks && IsInGridOrder(*slice, n))
             m_SlicesInGridOrder |= SliceSet(1) << n;
     }
