@@ -347,8 +347,10 @@ Cells Snapshot(const Game::CTerrain& terrain, unsigned maxWidth, unsigned maxDep
 TEST_F(PacketTableTest, TerrainUndoRestoresEveryCellExactly)
 {
     Game::CTerrain& terrain = *Manager().GetTerrain();
-    // A red block on the slab, a green column up to the top, and a painted empty cell.
+    // A red block on the slab, a green column up to the top, a painted empty cell and a block
+    // floating over a gap.
     terrain.SetBlock(Game::BlockPosition(3, 3, 1), CVector3D(255.0f, 0.0f, 0.0f), 1);
+    terrain.SetBlock(Game::BlockPosition(8, 4, 5), CVector3D(0.0f, 0.0f, 90.0f), 1);
     for (unsigned h = 1; h < Game::MAX_HEIGHT; ++h)
         terrain.SetBlock(Game::BlockPosition(6, 2, h), CVector3D(0.0f, 255.0f, 0.0f), 1);
     terrain.PaintBlocks({Game::BlockPosition(4, 3, 1)}, CVector3D(9.0f, 8.0f, 7.0f));
@@ -364,6 +366,9 @@ TEST_F(PacketTableTest, TerrainUndoRestoresEveryCellExactly)
         {"raise past the top", true, true, 5, {{6, 2, 0}, {7, 2, 0}, {7, 2, 0}}},
         {"dig coloured blocks", false, true, 2, {{3, 3, 0}, {6, 2, 0}}},
         {"remove blocks", false, false, 1, {{3, 3, 1}, {3, 3, 0}, {9, 9, 9}}},
+        // Each listing edits the column again: the second dig passes the gap to the slab.
+        {"dig a column listed twice past a gap", false, true, 1, {{8, 4, 0}, {8, 4, 0}}},
+        {"raise a column listed three times", true, true, 2, {{9, 5, 0}, {9, 5, 0}, {9, 5, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
