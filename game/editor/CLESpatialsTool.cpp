@@ -231,6 +231,13 @@ float CLESpatialsTool::AlignToGrid(float value)
     return r < 0.5f ? value - r : value;
 }
 
+void CLESpatialsTool::DrawPlaneMarker(const CVector3D& corner, const CVector3D& edge)
+{
+    // Both edges leave the corner, so the whole triangle lies in the plane, however high it is.
+    const CVector3D along(200.0f, 0.0f, 0.0f);
+    Vesk::CRenderer::GetInstance().DrawTriangle(corner, corner + edge, corner + along, 255.0f, 0.0f, 0.0f, 64.0f);
+}
+
 void CLESpatialsTool::Update(float dt)
 {
     const float step = kPlaneSpeed * dt;
@@ -244,8 +251,7 @@ void CLESpatialsTool::Update(float dt)
         else if (input.IsKeyDown(win::VK_DOWN))
             m_VerticalPlaneZ += step;
         m_VerticalPlaneZ = AlignToGrid(m_VerticalPlaneZ);
-        renderer.DrawTriangle(CVector3D(lookAt.x, lookAt.y, m_VerticalPlaneZ), CVector3D(0.0f, -100.0f, 0.0f),
-                              CVector3D(200.0f, 0.0f, 0.0f), 255.0f, 0.0f, 0.0f, 64.0f);
+        DrawPlaneMarker(CVector3D(lookAt.x, lookAt.y, m_VerticalPlaneZ), CVector3D(0.0f, -100.0f, 0.0f));
         return;
     }
     if (input.IsKeyDown('Q'))
@@ -253,8 +259,7 @@ void CLESpatialsTool::Update(float dt)
     else if (input.IsKeyDown('E'))
         m_PlaneHeight -= step;
     m_PlaneHeight = AlignToGrid(m_PlaneHeight);
-    renderer.DrawTriangle(CVector3D(lookAt.x, m_PlaneHeight, lookAt.z), CVector3D(0.0f, 0.0f, 100.0f),
-                          CVector3D(200.0f, 0.0f, 0.0f), 255.0f, 0.0f, 0.0f, 64.0f);
+    DrawPlaneMarker(CVector3D(lookAt.x, m_PlaneHeight, lookAt.z), CVector3D(0.0f, 0.0f, 100.0f));
     if (m_BoxShown)
         renderer.DrawAABB(m_Box, 255.0f, 255.0f, 0.0f);
     for (const CAABB& placed : m_PlacedBoxes)

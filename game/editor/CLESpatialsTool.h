@@ -94,6 +94,9 @@ public:
 
 private:
     void RemoveModeVariables();
+    // The translucent red triangle that shows a placement plane: from the corner along the edge
+    // and 200 along x.
+    static void DrawPlaneMarker(const CVector3D& corner, const CVector3D& edge);
 
     std::vector<CAABB> m_PlacedBoxes;
     uint32_t m_TriggerType = 12; // SOUND_TRIGGER

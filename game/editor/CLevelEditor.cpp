@@ -317,7 +317,8 @@ void CLevelEditor::BuildWatcherBar()
 {
     using Vesk::IDevGUI;
     m_WatcherBar = IDevGUI::NewBar("EntityWatcherBar");
-    IDevGUI::Define("EntityWatcherBar position='10 370' size='320 350' valueswidth=fit fontsize='2' "
+    // Short enough to end above the editor's message line (debug line 27) in a 720-pixel window.
+    IDevGUI::Define("EntityWatcherBar position='10 370' size='320 235' valueswidth=fit fontsize='2' "
                     "help='Object Watcher Bar'");
     m_WatcherBar.AddVarCB(
         "EntityPosition", devgui::TYPE_DIR3F,

@@ -2,18 +2,11 @@
 #include "game/terrain/CTerrain.h"
 
 #include "game/voxel/CVeskCubeMesh.h"
+#include "game/voxel/CubeMeshCache.h"
 
-#include "core/CXmlDocument.h"
 #include "core/Log.h"
-#include "resources/CResourceManager.h"
 
 namespace Game {
-
-namespace {
-
-const char* const kMeshDefinitions = "assets/meshes.xml";
-
-} // namespace
 
 bool CTerrain::SaveMesh(const std::string& name, const std::string& path)
 {
@@ -30,17 +23,7 @@ bool CTerrain::SaveMesh(const std::string& name, const std::string& path)
     BuildSlices(positions, colours);
     if (!m_Mesh->Save(path))
         return false;
-
-    Vesk::CXmlDocument& meshes = Vesk::CResourceManager::GetInstance().GetMeshDefinitions();
-    Vesk::CXmlElement element = meshes.FindElement(name);
-    if (element == nullptr)
-        element = meshes.CreateElement(name, "");
-    if (element == nullptr) {
-        Vesk::LogLine("CTerrain: the terrain \"" + name + "\" could not be listed in " + kMeshDefinitions);
-        return false;
-    }
-    element.SetAttribute("path", path);
-    return meshes.Save(kMeshDefinitions);
+    return ListCubeMeshFile(name, path, "CTerrain");
 }
 
 } // namespace Game

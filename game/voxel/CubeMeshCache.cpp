@@ -2,6 +2,8 @@
 
 #include "game/voxel/CVeskCubeMesh.h"
 
+#include "core/CXmlDocument.h"
+#include "core/Log.h"
 #include "platform/win/RegularFile.h"
 #include "resources/CResManager.h"
 #include "resources/CResourceManager.h"
@@ -14,6 +16,16 @@ namespace Game {
 namespace {
 
 using CubeMeshCache = Vesk::CResManager<CVeskCubeMesh>;
+
+const char* const kMeshDefinitions = "assets/meshes.xml";
+
+bool SaveMeshList(const std::string& owner)
+{
+    if (Vesk::CResourceManager::GetInstance().GetMeshDefinitions().Save(kMeshDefinitions))
+        return true;
+    Vesk::LogLine(owner + ": the mesh list " + kMeshDefinitions + " could not be saved");
+    return false;
+}
 
 // Whether the file starts with the model keyword. Every listed mesh passes through the loaders,
 // so files of other kinds are turned away here without reading them or logging.
@@ -50,6 +62,29 @@ Vesk::IMesh* LoadCubeMeshResource(const std::string& name, const std::string& pa
 void UnloadCubeMeshResource(const std::string& name) { CubeMeshCache::GetInstance().Unload(name); }
 
 void ReleaseCubeMeshResources() { CubeMeshCache::GetInstance().ReleaseAll(); }
+
+bool ListCubeMeshFile(const std::string& name, const std::string& path, const std::string& owner)
+{
+    Vesk::CXmlDocument& meshes = Vesk::CResourceManager::GetInstance().GetMeshDefinitions();
+    Vesk::CXmlElement element = meshes.FindElement(name);
+    if (element == nullptr)
+        element = meshes.CreateElement(name, "");
+    if (element == nullptr) {
+        Vesk::LogLine(owner + ": \"" + name + "\" could not be listed in " + kMeshDefinitions);
+        return false;
+    }
+    element.SetAttribute("path", path);
+    return SaveMeshList(owner);
+}
+
+bool UnlistCubeMeshFile(const std::string& name, const std::string& owner)
+{
+    Vesk::CXmlElement element = Vesk::CResourceManager::GetInstance().GetMeshDefinitions().FindElement(name);
+    if (element == nullptr)
+        return true;
+    element.Remove();
+    return SaveMeshList(owner);
+}
 
 void RegisterCubeMeshResource()
 {

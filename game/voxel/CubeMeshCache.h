@@ -1,6 +1,7 @@
 // Voxel-cube models are loaded once and shared by name: the cube-mesh cache
 // (Vesk::CResManager<Game::CVeskCubeMesh>) plugged into the resource manager's mesh loading and
-// unloading, so that models listed in "assets/meshes.xml" load by name like every other mesh.
+// unloading, so that models listed in "assets/meshes.xml" load by name like every other mesh; and
+// the listing of saved models in that file.
 #pragma once
 
 #include <string>
@@ -22,5 +23,12 @@ Vesk::IMesh* LoadCubeMeshResource(const std::string& name, const std::string& pa
 void UnloadCubeMeshResource(const std::string& name);
 // Deletes every cached mesh (at teardown, before the resource manager's own caches go).
 void ReleaseCubeMeshResources();
+
+// Lists the model file under the name in the resource manager's mesh list and saves the list to
+// "assets/meshes.xml" (through a temporary file); false, with a log line naming the owner, when
+// the name cannot be listed or the list not saved.
+bool ListCubeMeshFile(const std::string& name, const std::string& path, const std::string& owner);
+// Takes the name off the mesh list and saves it; true at once when the name is not listed.
+bool UnlistCubeMeshFile(const std::string& name, const std::string& owner);
 
 } // namespace Game

@@ -48,9 +48,12 @@ public:
     // the next level file. Safe when none is loaded.
     void UnloadLevel();
 
-    // The editor's Save As: the terrain model, then the level file with every live entity that
-    // is neither transient nor one of the wave manager's own. Refused (false, with a line) when
-    // there is no terrain; on failure the previous level name and document stay.
+    // The editor's Save As: every file of the level under the new name, each written through a
+    // temporary file - the terrain model, the wall model (or no wall listed when the level has
+    // none), the height map of the terrain as it stands, and last the level file with every live
+    // entity that is neither transient nor one of the wave manager's own. Refused (false, with a
+    // line) when there is no terrain; on failure the previous level name and document stay and no
+    // level file is written.
     bool SaveLevel(const std::string& levelName);
     // Saves the terrain model under its own name, or under the level name + "terrain" when it
     // has none yet or is the shared empty model.
@@ -106,6 +109,9 @@ private:
     CEntity* CreateFromElement(Vesk::CXmlElement element, bool load);
     // A new child of "Level" tagged by the entity's type, with the entity saved into it.
     void AppendEntity(Vesk::CXmlDocument& document, CEntity* entity);
+    // Saves the wall model under the name and lists it, or takes the name off the mesh list when
+    // the level has no wall.
+    bool SaveWall(const std::string& name);
     // Saves the document to the current level path; false with a debug-log line on failure.
     bool WriteDocument(const std::string& caller);
     // One line on the screen's debug log and in the engine log.

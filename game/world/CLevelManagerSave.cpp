@@ -1,13 +1,20 @@
-// Saving levels for the editor: the whole level, its terrain, one entity, the recent entities.
+// Saving levels for the editor: the whole level (its file, terrain model, wall and height map), its
+// terrain, one entity, the recent entities.
 #include "game/world/CLevelManager.h"
 
 #include "game/entities/CEntity.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/terrain/CLevelWall.h"
 #include "game/terrain/CTerrain.h"
+#include "game/voxel/CVeskCubeMesh.h"
+#include "game/voxel/CubeHeightMap.h"
+#include "game/voxel/CubeMeshCache.h"
 #include "game/world/CLevelLineup.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace Game {
 
@@ -25,6 +32,24 @@ bool IsWaveManagerEntity(const std::string& name)
 }
 
 const char* ElementTag(const CEntity& entity) { return IsEntityElementType(entity.GetType()) ? "entity" : "spatial"; }
+
+// The height map of the terrain's ground as it stands: as wide and deep as its blocks reach.
+CubeHeightMap TerrainHeightMap(const CTerrain& terrain)
+{
+    std::vector<int> tops(std::size_t(MAX_WIDTH) * MAX_DEPTH, -1);
+    int width = 0, depth = 0;
+    for (unsigned d = 0; d < MAX_DEPTH; ++d)
+        for (unsigned w = 0; w < MAX_WIDTH; ++w) {
+            BlockPosition column(w, d, 0);
+            terrain.FindColumnTop(column);
+            if (column.mBlockHeight == 0)
+                continue;
+            tops[std::size_t(d) * MAX_WIDTH + w] = int(column.mBlockHeight) - 1;
+            width = std::max(width, int(w) + 1);
+            depth = std::max(depth, int(d) + 1);
+        }
+    return MakeBlockHeightMap(width, depth, [&tops](int w, int d) { return tops[std::size_t(d) * MAX_WIDTH + w]; });
+}
 
 } // namespace
 
@@ -56,9 +81,18 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         DebugLine("SaveLevel: there is no terrain to save; load or make a level first");
         return false;
     }
+    // The level file goes last, so that it never names models that were not written.
     const std::string terrainName = levelName + "terrain";
     if (!m_Terrain->SaveMesh(terrainName, kMeshesDirectory + terrainName + ".vskc")) {
         DebugLine("SaveLevel: could not save the terrain " + terrainName);
+        return false;
+    }
+    if (!SaveWall(terrainName + "WALL")) {
+        DebugLine("SaveLevel: could not save the wall " + terrainName + "WALL");
+        return false;
+    }
+    if (!SaveHeightMapFile(kMeshesDirectory + terrainName + "HM.dat", TerrainHeightMap(*m_Terrain))) {
+        DebugLine("SaveLevel: could not save the height map " + terrainName + "HM.dat");
         return false;
     }
 
@@ -83,6 +117,15 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
     return true;
+}
+
+bool CLevelManager::SaveWall(const std::string& name)
+{
+    // A level without a wall must not load one saved earlier under its name.
+    if (!m_Wall || !m_Wall->GetMesh())
+        return UnlistCubeMeshFile(name, "CLevelManager");
+    const std::string path = kMeshesDirectory + name + ".vskc";
+    return m_Wall->GetMesh()->Save(path) && ListCubeMeshFile(name, path, "CLevelManager");
 }
 
 bool CLevelManager::SaveTerrain()

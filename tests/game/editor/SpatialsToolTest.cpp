@@ -1,7 +1,7 @@
 // The spatials tool: a table of clicks and moves with the entity each placement makes (a right
 // click cancels, modes without an entity type make none and say so), Undo takes the entity away,
-// the placement planes' keys and grid alignment, clicks that miss the plane, and the bar's
-// mode-dependent variables.
+// the placement planes' keys and grid alignment, the red marker lying in the plane it shows,
+// clicks that miss the plane, and the bar's mode-dependent variables.
 #include "EditorTestSupport.h"
 
 #include "game/base/GameEnums.h"
@@ -15,6 +15,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 #include "render/CCameraManager.h"
+#include "render/CRenderer.h"
 
 namespace {
 
@@ -300,6 +301,38 @@ TEST_F(SpatialsToolTest, PlaneKeysAndGridAlignment)
         if (row.key)
             SetKey(row.key, false);
         EXPECT_NEAR(value, row.end, 1e-5);
+    }
+}
+
+TEST_F(SpatialsToolTest, TheMarkerLiesInThePlaneItShows)
+{
+    // Each plane away from the origin, where a marker left behind at 0 would be hidden in the
+    // ground or behind the camera; the marker starts under the camera's look-at point.
+    struct Row {
+        const char* name;
+        bool waypoints;
+        float position;
+        unsigned axis; // the plane's normal: 1 y, 2 z
+    } rows[] = {{"horizontal plane raised", false, 9.0f, 1}, {"vertical plane moved", true, 12.0f, 2}};
+    Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Tool->SetSpatialsMode(row.waypoints ? CLESpatialsTool::Waypoints : CLESpatialsTool::CollisionBoxes);
+        (row.waypoints ? m_Tool->m_VerticalPlaneZ : m_Tool->m_PlaneHeight) = row.position;
+        AimAcross(40.0f, 20.0f, 30.0f);
+        renderer.RenderDebugQuads();
+        m_Tool->Update(0.0f);
+        renderer.RenderDebugQuads();
+        const auto& vertices = renderer.GetLastQuadVertices();
+        ASSERT_EQ(vertices.size(), 3u);
+        CVector3D first(40.0f, 20.0f, 30.0f);
+        first[row.axis] = row.position;
+        EXPECT_EQ(vertices[0].x, first.x);
+        EXPECT_EQ(vertices[0].y, first.y);
+        EXPECT_EQ(vertices[0].z, first.z);
+        for (const auto& vertex : vertices)
+            EXPECT_EQ(row.axis == 1 ? vertex.y : vertex.z, row.position);
+        EXPECT_EQ(vertices[0].colour, Vesk::CRenderer::PackColour(255.0f, 0.0f, 0.0f, 64.0f));
     }
 }
 

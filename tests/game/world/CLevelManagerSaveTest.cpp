@@ -1,10 +1,13 @@
-// Saving levels: the shipped levels survive save -> load -> save unchanged; saves leave out
-// run-time objects and tag by type; single and recent-entity saves rewrite the right element;
+// Saving levels: the shipped levels survive save -> load -> save unchanged; Save As under a new
+// name writes every file of the level (terrain, wall, height map) and nothing when one fails;
+// saves leave out run-time objects and tag by type; single and recent-entity saves rewrite the right element;
 // saves without a level or a writable file report failure and change nothing.
 #include "LevelTestSupport.h"
 
 #include "core/CXmlDocument.h"
 #include "game/base/GameEnums.h"
+#include "game/terrain/CLevelWall.h"
+#include "game/voxel/CubeHeightMap.h"
 
 #include <filesystem>
 
@@ -55,6 +58,78 @@ TEST_F(CLevelManagerSaveTest, ShippedLevelsSaveLoadSaveToTheCommittedFile)
         // The terrain model went through the terrain's own save unchanged.
         EXPECT_EQ(testsupport::ReadFile(m_Dir.File("assets/meshes/" + std::string(level) + "terrain.vskc")),
                   testsupport::ReadFile(testsupport::SourceDir() + "/bin/assets/meshes/" + level + "terrain.vskc"));
+    }
+}
+
+// The cubes of a wall's model, over all its submeshes.
+size_t WallCubes(const Game::CLevelWall* wall)
+{
+    size_t cubes = 0;
+    if (wall && wall->GetMesh())
+        for (const auto& entry : wall->GetMesh()->GetSubmeshMap())
+            cubes += entry.second->restPositions.size();
+    return cubes;
+}
+
+TEST_F(CLevelManagerSaveTest, SaveAsUnderANewNameWritesEveryFileOfTheLevel)
+{
+    const std::string meshes = m_Dir.File("assets/meshes/");
+    ASSERT_TRUE(Manager().LoadLevel("assets/levels/arena2.xml"));
+    const size_t wallCubes = WallCubes(Manager().GetWall());
+    ASSERT_GT(wallCubes, 0u);
+    ASSERT_TRUE(Manager().SaveLevel("copied"));
+    // The height map made from the unedited ground is the one the level came with.
+    EXPECT_EQ(testsupport::ReadFile(meshes + "copiedterrainHM.dat"),
+              testsupport::ReadFile(meshes + "arena2terrainHM.dat"));
+    const Game::CubeHeightMap original = Game::GetCubeHeightMap();
+
+    // A raised column shows in the next save's height map; the wall and terrain load back.
+    Game::CTerrain& terrain = *Manager().GetTerrain();
+    const Game::BlockPosition column(5, 6, 0);
+    Game::BlockPosition top = column;
+    terrain.FindColumnTop(top);
+    terrain.RaiseColumns({column}, 3, CVector3D(255.0f, 0.0f, 0.0f));
+    const unsigned blocks = terrain.GetBlockCount();
+    ASSERT_TRUE(Manager().SaveLevel("raised"));
+    Factory().Clear();
+    ASSERT_TRUE(Manager().LoadLevel("assets/levels/raised.xml"));
+    EXPECT_EQ(Manager().GetTerrain()->GetBlockCount(), blocks);
+    EXPECT_EQ(WallCubes(Manager().GetWall()), wallCubes);
+    const Game::CubeHeightMap& raised = Game::GetCubeHeightMap();
+    ASSERT_EQ(raised.width, original.width);
+    ASSERT_EQ(raised.depth, original.depth);
+    for (int z = 0; z < raised.depth; ++z)
+        for (int x = 0; x < raised.width; ++x) {
+            float before = 0.0f, after = 0.0f;
+            ASSERT_TRUE(original.GetHeight(x, z, before) && raised.GetHeight(x, z, after));
+            // Cell (x, z) covers columns x and x + 1 of depth z + 1.
+            const bool covers = (x == 5 || x == 4) && z == 5;
+            EXPECT_EQ(after, covers ? 4.0f * float(top.mBlockHeight + 2) - 0.5f : before) << x << "," << z;
+        }
+
+    // A level without a wall saved under a name that had one loads without it.
+    Factory().Clear();
+    ASSERT_TRUE(Manager().LoadLevel(""));
+    ASSERT_TRUE(Manager().SaveLevel("raised"));
+    Factory().Clear();
+    ASSERT_TRUE(Manager().LoadLevel("assets/levels/raised.xml"));
+    EXPECT_EQ(Manager().GetWall(), nullptr);
+    EXPECT_EQ(Game::GetCubeHeightMap().width, 100);
+    EXPECT_EQ(Game::GetCubeHeightMap().depth, 50);
+}
+
+TEST_F(CLevelManagerSaveTest, SaveAsThatCannotWriteAFileWritesNoLevel)
+{
+    // Each of the level's files in turn cannot be written: a folder stands where it goes.
+    for (const char* blocked : {"terrain.vskc", "terrainWALL.vskc", "terrainHM.dat"}) {
+        SCOPED_TRACE(blocked);
+        Factory().Clear();
+        ASSERT_TRUE(Manager().LoadLevel("assets/levels/arena2.xml"));
+        std::filesystem::create_directories(m_Dir.File("assets/meshes/blocked" + std::string(blocked)));
+        EXPECT_FALSE(Manager().SaveLevel("blocked"));
+        EXPECT_FALSE(testsupport::FileExists(m_Dir.File("assets/levels/blocked.xml")));
+        EXPECT_EQ(Manager().GetLevelName(), "arena2");
+        std::filesystem::remove_all(m_Dir.File("assets/meshes/blocked" + std::string(blocked)));
     }
 }
 

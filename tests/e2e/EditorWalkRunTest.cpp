@@ -1,0 +1,264 @@
+// A designer's walk through the level editor's tools in the running program, by mouse and keys
+// only, over level 1 at 1280 x 720: the terrain brush raises ground with a 3 x 3 cubic brush and
+// paints with the diamond; on the Units layer the type key and a pick from the bar's prefab list
+// choose the kobold, and a click on the ground makes it; on the Spatials layer a spawner trigger
+// box and a collision box are drawn with three clicks each over the lifted placement plane (its
+// red marker in sight); on the Linker layer a press on the kobold released on the trigger makes
+// the kobold the trigger's slave; Ctrl+Z twice and Ctrl+A twice take back and redo the link and
+// the box; Save As through the menu bar and the scripted dialog writes the new level "walked"
+// with all its files. A new play of "walked" has the kobold where it was made, keeps its HUD
+// after the banner although the level has no wave file, and the editor opened over it counts
+// the edited blocks and the new box. A picture of each tool at work and of the play is kept
+// under the build tree's tests/artifacts/ as EditorWalkRunTest_<name>.bmp.
+#include "ProgramRunner.h"
+
+#include "core/CXmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An input script written frame by frame.
+class Script {
+public:
+    void At(int frame, const std::string& event) { m_Text << frame << " " << event << "\n"; }
+    void Tap(int frame, const std::string& key) { m_Text << e2e::Tap(frame, key.c_str(), 1); }
+    void CtrlTap(int frame, const std::string& key)
+    {
+        At(frame, "key down CONTROL");
+        Tap(frame + 1, key);
+        At(frame + 2, "key up CONTROL");
+    }
+    // Press at (x0, y0), move in steps to (x1, y1), let go there; returns the next free frame.
+    int Drag(int frame, const std::string& button, int x0, int y0, int x1, int y1, int steps)
+    {
+        At(frame, "mouse move " + Point(x0, y0));
+        At(frame + 1, "mouse down " + button + " " + Point(x0, y0));
+        for (int i = 1; i <= steps; ++i)
+            At(frame + 1 + i, "mouse move " + Point(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps));
+        At(frame + 2 + steps, "mouse up " + button + " " + Point(x1, y1));
+        return frame + 3 + steps;
+    }
+    int Click(int frame, int x, int y) { return Drag(frame, "left", x, y, x, y, 0); }
+    // Three clicks drawing a box: its corner, the opposite corner (the pointer moving there in
+    // four steps), then its top, the pointer moving up by `rise` pixels.
+    void Box(int frame, int x0, int y0, int x1, int y1, int rise)
+    {
+        Click(frame, x0, y0);
+        for (int i = 1; i <= 4; ++i)
+            At(frame + 3 + i, "mouse move " + Point(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
+        Click(frame + 9, x1, y1);
+        for (int i = 1; i <= 4; ++i)
+            At(frame + 12 + i, "mouse move " + Point(x1, y1 - rise * i / 4));
+        Click(frame + 18, x1, y1 - rise);
+    }
+    std::string Text() const { return m_Text.str(); }
+
+private:
+    static std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+    std::ostringstream m_Text;
+};
+
+// Pixels that pass the test in a screenshot's rectangle, given in fractions of its width and
+// height (the editor's pictures are the window's size, the play's the back buffer's).
+int CountPixels(const std::string& bmp, float left, float top, float right, float bottom,
+                const std::function<bool(int, int, int)>& test)
+{
+    const float width = float(e2e::BmpWidth(bmp)), height = float(e2e::BmpHeight(bmp));
+    int count = 0;
+    for (int y = int(top * height); y < int(bottom * height); ++y)
+        for (int x = int(left * width); x < int(right * width); ++x) {
+            const uint32_t p = e2e::BmpPixel(bmp, x, y);
+            count += test(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)) ? 1 : 0;
+        }
+    return count;
+}
+
+// The attribute of the level file's element with that attribute value ("" when there is none).
+std::string LevelAttribute(const std::string& path, const std::string& key, const std::string& value,
+                           const std::string& attribute)
+{
+    Vesk::CXmlDocument level;
+    if (!level.Load(path))
+        return "";
+    for (Vesk::CXmlElement e = level.GetRoot().FirstChildElement(); e != nullptr; ++e) {
+        const char* v = e.GetAttribute(key);
+        const char* a = e.GetAttribute(attribute);
+        if (v && value == v)
+            return a ? a : "";
+    }
+    return "";
+}
+
+void Keep(const e2e::RunDirectory& dir, const std::string& name)
+{
+    ASSERT_FALSE(testsupport::ReadFile(dir.File(name + ".bmp")).empty()) << name;
+    e2e::KeepArtifact(dir.File(name + ".bmp"), "EditorWalkRunTest_" + name + ".bmp");
+}
+
+TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
+{
+    Script s;
+    s.CtrlTap(120, "F2");
+    s.Tap(140, "TAB"); // Terrain
+    s.At(150, "key down CONTROL");
+    int f = s.Drag(151, "right", 640, 500, 640, 320, 9); // tilt
+    s.At(f, "key up CONTROL");
+    s.Drag(f + 1, "middle", 640, 300, 390, 420, 10); // pan
+    // Building with a 3 x 3 cubic brush: three clicks on one place, then a drag.
+    s.Tap(180, "0xC0");
+    for (int frame : {182, 184})
+        s.Tap(frame, "N");
+    for (int frame : {186, 188})
+        s.Tap(frame, "H");
+    for (int frame : {190, 194, 198})
+        s.Click(frame, 560, 430);
+    s.Drag(204, "left", 760, 470, 800, 470, 2);
+    // Painting with the diamond.
+    s.Tap(214, "0xC0");
+    s.Tap(216, "2");
+    s.Click(220, 430, 530);
+    s.Drag(225, "left", 300, 580, 420, 580, 4);
+    s.At(235, "mouse move 640 330");
+    // Units: the character type, the kobold from the bar's prefab list, made on the ground.
+    s.Tap(245, "TAB");
+    s.Tap(248, "3");
+    s.Click(252, 1118, 272);
+    s.Click(258, 1120, 365);
+    s.Click(264, 800, 320);
+    // Spatials: game-trigger boxes of the spawner type over the lifted plane, then a collision box.
+    s.Tap(272, "TAB");
+    s.Tap(275, "TAB");
+    s.Tap(278, "0xC0");
+    for (int frame : {281, 284, 287})
+        s.Tap(frame, "2");
+    s.At(290, "key down Q");
+    s.At(303, "key up Q");
+    s.Box(305, 620, 240, 720, 300, 60);
+    s.At(327, "mouse move 640 200");
+    for (int frame : {329, 332, 335})
+        s.Tap(frame, "0xC0");
+    s.Box(338, 700, 520, 850, 600, 120);
+    s.At(360, "mouse move 640 200");
+    // Linker: the kobold becomes a slave of the trigger.
+    s.Tap(364, "TAB");
+    s.Tap(367, "0xC0");
+    s.Drag(370, "left", 800, 318, 670, 275, 4);
+    s.At(379, "mouse move 640 200");
+    for (int frame : {384, 388})
+        s.CtrlTap(frame, "Z");
+    for (int frame : {394, 398})
+        s.CtrlTap(frame, "A");
+    s.Click(404, 177, 119); // "Save Entire Level As.."
+    s.CtrlTap(415, "F2");
+
+    e2e::RunDirectory dir;
+    dir.WriteConfig({{"fullscreen", "0"},
+                     {"initialstate", "PlayState"},
+                     {"levelfile", "assets/levels/arena2.xml"},
+                     {"mute", "1"},
+                     {"scrn_width", "1280"},
+                     {"scrn_height", "720"}});
+    testsupport::WriteFile(dir.File("walk.txt"), s.Text());
+    testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/walked.xml\n");
+    const std::vector<std::pair<int, std::string>> shots = {{240, "brush"},    {270, "units"},  {326, "trigger"},
+                                                            {362, "spatials"}, {383, "linker"}, {410, "saved"}};
+    std::vector<std::string> args = {"--run-dir",        dir.Path(),
+                                     "--frames",         "420",
+                                     "--fixed-dt",       "0.016",
+                                     "--input-script",   dir.File("walk.txt"),
+                                     "--probe",          dir.File("walk.probe"),
+                                     "--dialog-answers", dir.File("answers.txt")};
+    for (const auto& [frame, name] : shots) {
+        args.push_back("--screenshot-at");
+        args.push_back(std::to_string(frame) + ":" + dir.File(name + ".bmp"));
+    }
+    const e2e::RunResult edit = e2e::RunGame(args);
+    ASSERT_EQ(edit.exitCode, 0) << edit.output;
+    for (const auto& shot : shots)
+        Keep(dir, shot.second);
+
+    const std::string probe = testsupport::ReadFile(dir.File("walk.probe"));
+    auto field = [&probe](int frame, const char* key) { return e2e::ProbeField(probe, frame, key); };
+    ASSERT_EQ(field(189, "edits"), "0@-1");
+    const int blocks = std::stoi(field(189, "blocks")), boxes = std::stoi(field(189, "boxes"));
+    auto blocksAt = [&](int frame) { return std::stoi(field(frame, "blocks")) - blocks; };
+    auto boxesAt = [&](int frame) { return std::stoi(field(frame, "boxes")) - boxes; };
+    // Six raises of nine columns, painting outside the history; then the kobold, the trigger,
+    // the collision box and the link, one edit each.
+    EXPECT_EQ(field(244, "edits"), "6@5");
+    EXPECT_EQ(blocksAt(244), 54);
+    EXPECT_EQ(field(270, "edits"), "7@6");
+    EXPECT_EQ(field(326, "edits"), "8@7");
+    EXPECT_EQ(boxesAt(326), 0);
+    EXPECT_EQ(field(362, "edits"), "9@8");
+    EXPECT_EQ(boxesAt(362), 1);
+    EXPECT_EQ(field(383, "edits"), "10@9");
+    // Undo takes back the link and the box, redo brings both again.
+    EXPECT_EQ(field(392, "edits"), "10@7");
+    EXPECT_EQ(boxesAt(392), 0);
+    EXPECT_EQ(field(402, "edits"), "10@9");
+    EXPECT_EQ(boxesAt(402), 1);
+    EXPECT_EQ(field(419, "state"), "CPlayState");
+
+    // The new level and every file it names.
+    const std::string level = dir.File("assets/levels/walked.xml");
+    const std::string kobold = LevelAttribute(level, "entitysettingprefabname", "koboldminion", "name");
+    ASSERT_FALSE(kobold.empty()) << testsupport::ReadFile(level);
+    EXPECT_EQ(LevelAttribute(level, "name", "SPAWNER_TRIGGER0", "slaveentnames0"), kobold);
+    for (const char* file : {"walkedterrain.vskc", "walkedterrainWALL.vskc", "walkedterrainHM.dat"})
+        EXPECT_TRUE(testsupport::FileExists(dir.File(std::string("assets/meshes/") + file))) << file;
+    const std::string made = LevelAttribute(level, "name", kobold, "posX") + "," +
+                             LevelAttribute(level, "name", kobold, "posY") + "," +
+                             LevelAttribute(level, "name", kobold, "posZ");
+
+    // Tool pictures: the red marker of the lifted plane, and the message line clear of the
+    // watcher bar (its text lit where the bar would reach).
+    const std::string trigger = testsupport::ReadFile(dir.File("trigger.bmp"));
+    const std::string units = testsupport::ReadFile(dir.File("units.bmp"));
+    const auto marker = [](int r, int g, int b) { return r > 200 && g > 90 && g < 150 && b > 60 && b < 120; };
+    EXPECT_GT(CountPixels(trigger, 0.0f, 0.47f, 0.5f, 1.0f, marker),
+              CountPixels(units, 0.0f, 0.47f, 0.5f, 1.0f, marker) + 20000);
+    const auto lit = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    EXPECT_GT(CountPixels(testsupport::ReadFile(dir.File("saved.bmp")), 0.005f, 0.852f, 0.133f, 0.884f, lit), 100)
+        << "the message line is covered";
+
+    // A new play of the saved level; the editor opened over it after the banner.
+    dir.WriteConfig({{"fullscreen", "0"},
+                     {"initialstate", "PlayState"},
+                     {"levelfile", "assets/levels/walked.xml"},
+                     {"mute", "1"},
+                     {"scrn_width", "1280"},
+                     {"scrn_height", "720"}});
+    Script p;
+    p.CtrlTap(175, "F2");
+    testsupport::WriteFile(dir.File("play.txt"), p.Text());
+    const e2e::RunResult play =
+        e2e::RunGame({"--run-dir", dir.Path(), "--frames", "185", "--fixed-dt", "0.016", "--input-script",
+                      dir.File("play.txt"), "--probe", dir.File("play.probe"), "--probe-entity", kobold,
+                      "--screenshot-at", "170:" + dir.File("played.bmp")});
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    Keep(dir, "played");
+    const std::string played = testsupport::ReadFile(dir.File("play.probe"));
+    EXPECT_EQ(e2e::ProbeField(played, 1, "level"), "walked");
+    EXPECT_EQ(e2e::ProbeField(played, 1, "entity"), made);
+    EXPECT_EQ(e2e::ProbeField(played, 1, "enemies"), "1");
+    EXPECT_EQ(e2e::ProbeField(played, 184, "state"), "LevelEditorState");
+    EXPECT_EQ(std::stoi(e2e::ProbeField(played, 184, "blocks")), blocks + 54);
+    EXPECT_EQ(std::stoi(e2e::ProbeField(played, 184, "boxes")), boxes + 1);
+    // The play picture: the HUD's green health bar after the banner, and the raised white
+    // blocks on the sand right of the player.
+    const std::string picture = testsupport::ReadFile(dir.File("played.bmp"));
+    const auto health = [](int r, int g, int b) { return r < 120 && g > 170 && b < 120; };
+    EXPECT_GT(CountPixels(picture, 0.27f, 0.907f, 0.469f, 0.968f, health), 2000) << "the HUD is gone";
+    const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    EXPECT_GT(CountPixels(picture, 0.573f, 0.306f, 0.99f, 0.463f, white), 10000) << "no raised blocks in sight";
+}
+
+} // namespace
