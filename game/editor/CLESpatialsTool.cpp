@@ -155,7 +155,7 @@ void CLESpatialsTool::Show()
         "label='Spatials Mode' enum='0 {Collision boxes}, 1 {GameTrigger Boxes}, 2 {Pathfind Spatials}, "
         "3{Waypoints}' key='`'");
     m_Bar.AddButton("SpatialsInfoText", nullptr, this, "label='Q/E keys to control red aabb placement plane'");
-    m_Bar.AddVarRW("SpatialsPlaneY", devgui::TYPE_FLOAT, &m_PlaneHeight, "label='Plane Y Position");
+    m_Bar.AddVarRW("SpatialsPlaneY", devgui::TYPE_FLOAT, &m_PlaneHeight, "label='Plane Y Position'");
     m_Bar.AddSeparator();
     m_Bar.AddButton("RegionTypesText", nullptr, this, "label='RegionTypes'");
     m_Bar.AddVarRW("SpatialsTypeVar", IDevGUI::DefineEnum("RegionTypeEnum", {}), &m_RegionType,
