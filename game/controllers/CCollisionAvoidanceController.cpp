@@ -104,7 +104,9 @@ void CCollisionAvoidanceController::Update(float dt)
         const CVector3D toTarget = target ? target->GetPosition() - member.position : CVector3D();
         const CRay way(member.position, toTarget);
 
-        // The grid holds only free members, in the order they joined.
+        // The grid holds only free members. The near and ahead lists are put in the order the
+        // members joined once filtered, which is the order their sums are taken in; sorting only
+        // what is within reach keeps a dense pile from paying for the whole 3 x 3 cells.
         m_Near.clear();
         m_Ahead.clear();
         m_Grid.Gather(member.position.x, member.position.z, m_Candidates);
@@ -118,6 +120,8 @@ void CCollisionAvoidanceController::Update(float dt)
             if (target && distanceSquared < aheadSquared && BlocksTheWay(way, other.box))
                 m_Ahead.push_back(index);
         }
+        std::sort(m_Near.begin(), m_Near.end());
+        std::sort(m_Ahead.begin(), m_Ahead.end());
 
         m_Steering[i].m_Vector = NearSteering(member);
         if (m_Ahead.empty())

@@ -116,7 +116,6 @@ void CMemberGrid::Gather(float x, float z, std::vector<uint32_t>& out) const
         for (int64_t dz = -1; dz <= 1; ++dz)
             if (const Slot* slot = Find(Key(cx + dx, cz + dz)))
                 out.insert(out.end(), m_Indices.begin() + slot->begin, m_Indices.begin() + slot->begin + slot->count);
-    std::sort(out.begin(), out.end());
 }
 
 } // namespace Game

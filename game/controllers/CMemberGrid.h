@@ -17,8 +17,10 @@ public:
     void Add(uint32_t index, float x, float z);
     // Ends the filing; Gather may be called from here on (nothing is found before it).
     void Finish();
-    // Replaces `out` with the filed indices, in ascending order, of the points in the cells
-    // around (x, z): every filed point less than `reach` away on both axes is among them.
+    // Replaces `out` with the filed indices of the points in the cells around (x, z), cell by
+    // cell and in filing order within a cell: every filed point less than `reach` away on both
+    // axes is among them. Callers that keep only a few put those in order themselves, so a dense
+    // crowd does not pay for sorting the whole 3 x 3 cells.
     void Gather(float x, float z, std::vector<uint32_t>& out) const;
 
 private:

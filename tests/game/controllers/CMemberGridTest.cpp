@@ -1,7 +1,7 @@
 // The shared controllers' member grid: a gather finds every filed point within the reach on both
-// axes, once, in ascending order, whatever cell boundaries and signs lie between them; points
-// that are not finite are never filed or found; absurd coordinates and reaches stay safe; and a
-// rebuild forgets the last filing.
+// axes, once, whatever cell boundaries and signs lie between them; points that are not finite
+// are never filed or found; absurd coordinates and reaches stay safe; and a rebuild forgets the
+// last filing.
 #include "game/controllers/CMemberGrid.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@ std::vector<uint32_t> Gather(const Game::CMemberGrid& grid, float x, float z)
 {
     std::vector<uint32_t> out = {12345}; // replaced, not appended to
     grid.Gather(x, z, out);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -34,13 +35,11 @@ void File(Game::CMemberGrid& grid, float reach, const std::vector<Point>& points
     grid.Finish();
 }
 
-// Every point less than the reach away on both axes is among the gathered ones, each once, in
-// ascending order.
+// Every point less than the reach away on both axes is among the gathered ones, each once.
 void ExpectFindsEveryNearPoint(const Game::CMemberGrid& grid, float reach, const std::vector<Point>& points,
                                const Point& at)
 {
     const std::vector<uint32_t> found = Gather(grid, at.x, at.z);
-    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
     EXPECT_EQ(found.end(), std::adjacent_find(found.begin(), found.end()));
     for (size_t i = 0; i < points.size(); ++i) {
         const bool near = std::fabs(points[i].x - at.x) < reach && std::fabs(points[i].z - at.z) < reach;
