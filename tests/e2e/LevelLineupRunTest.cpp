@@ -62,7 +62,7 @@ TEST_P(LevelLineupRunTest, TheLevelSelectionStartsTheLevelAndItIsPicturedInPlay)
     script += Tap(kSelection + kPick, "RETURN");
     testsupport::WriteFile(run.File("lineup.txt"), script);
 
-    const Shot shots[] = {{kPlay + 60, "banner"}, {kPlay + 420, "fight"}};
+    const Shot shots[] = {{kPlay + 60, "banner"}, {kPlay + 700, "fight"}};
     const int frames = shots[1].frame + 5;
     std::vector<std::string> args = {"--run-dir",      run.Path(),
                                      "--frames",       std::to_string(frames),
