@@ -7,7 +7,7 @@
 // it holds is let go when the screen changes.
 #pragma once
 
-#include "support/FightBot.h"
+#include "game/support/FightBot.h"
 
 #include "platform/win/Messages.h"
 

@@ -1,10 +1,10 @@
-// The play state in-process with the player at the keys of the fight bot (support/FightBot.h): a
+// The play state in-process with the player at the keys of the fight bot (game/support/FightBot.h): a
 // fixture that runs the play state's frames on the headless game manager (without drawing, or with
 // it when a picture is wanted).
 #pragma once
 
 #include "../gui/GuiScreenFixture.h"
-#include "support/FightBot.h"
+#include "game/support/FightBot.h"
 
 #include "frame/CGameManager.h"
 #include "game/combat/CAttackPool.h"
