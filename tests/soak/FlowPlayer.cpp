@@ -86,9 +86,12 @@ std::vector<win::Message> FlowPlayer::Step()
                 else
                     m_Down.erase(m.vk);
             }
-        if (++m_PlayFrames > m_LevelFrames && !m_Leaving) {
+        // Out of time: Escape for the pause, again every two seconds while the level does not
+        // take it (a banner may be up).
+        if (++m_PlayFrames > m_LevelFrames) {
             m_Leaving = true;
-            Queue({win::VK_ESCAPE});
+            if (m_Queued.empty() && (m_PlayFrames - m_LevelFrames) % 120 == 1)
+                Queue({win::VK_ESCAPE});
         }
     } else if (m_Queued.empty()) {
         Act(screen);
