@@ -1,9 +1,11 @@
 #include "platform/win/Process.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace win {
@@ -49,6 +51,23 @@ std::string GetEnvironmentVariable(const std::string& name)
 {
     const char* value = std::getenv(name.c_str());
     return value ? std::string(value) : std::string();
+}
+
+uint64_t ResidentBytes()
+{
+    // statm: the program's size, then its resident pages.
+    std::ifstream statm("/proc/self/statm");
+    uint64_t size = 0, resident = 0;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (!(statm >> size >> resident) || page <= 0)
+        return 0;
+    return resident * static_cast<uint64_t>(page);
+}
+
+uint64_t HeapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<uint64_t>(info.uordblks) + static_cast<uint64_t>(info.hblkhd);
 }
 
 } // namespace win

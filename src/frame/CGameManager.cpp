@@ -290,6 +290,42 @@ bool CGameManager::Update()
         CAudioSystem::GetInstance().Update();
     }
 
+    if (m_Drawing)
+        Draw(dt);
+    else
+        CDisplay2DSystem::GetInstance().Advance(dt);
+
+    m_Timer->frameEnd = ReadCounter();
+    m_Timer->lastFrameDuration =
+        static_cast<float>(static_cast<double>(m_Timer->frameEnd - m_Timer->frameStart) * m_Timer->secondsPerTick);
+    if (m_FrameEndHook)
+        m_FrameEndHook(m_FrameCount);
+
+    RunRequests();
+
+    if ((m_Status == StatusRestart || m_RestartPending) && !m_States.empty()) {
+        m_States.back()->Exit();
+        m_States.back()->Enter();
+    }
+    if (m_Status == StatusRestart)
+        m_Status = StatusRun;
+    m_RestartPending = false;
+
+    ++m_FrameCount;
+    CFrameClock::GetInstance().SetFrameIndex(m_FrameCount);
+    const bool frameLimitReached = m_FrameLimit != 0 && m_FrameCount == m_FrameLimit;
+    if (m_Status == StatusQuit || m_QuitPending || frameLimitReached) {
+        win::PostQuitMessage(0);
+        if (m_Status == StatusQuit)
+            m_Status = StatusRun;
+        m_QuitPending = false;
+    }
+    profiler.EndFrame();
+    return true;
+}
+
+void CGameManager::Draw(float dt)
+{
     CRenderer& renderer = CRenderer::GetInstance();
     CSceneGraph& scene = CSceneGraph::GetInstance();
     {
@@ -331,34 +367,6 @@ bool CGameManager::Update()
             LogLine("CGameManager: cannot save the screenshot " + timed->second);
         renderer.Present();
     }
-
-    m_Timer->frameEnd = ReadCounter();
-    m_Timer->lastFrameDuration =
-        static_cast<float>(static_cast<double>(m_Timer->frameEnd - m_Timer->frameStart) * m_Timer->secondsPerTick);
-    if (m_FrameEndHook)
-        m_FrameEndHook(m_FrameCount);
-
-    RunRequests();
-
-    if ((m_Status == StatusRestart || m_RestartPending) && !m_States.empty()) {
-        m_States.back()->Exit();
-        m_States.back()->Enter();
-    }
-    if (m_Status == StatusRestart)
-        m_Status = StatusRun;
-    m_RestartPending = false;
-
-    ++m_FrameCount;
-    CFrameClock::GetInstance().SetFrameIndex(m_FrameCount);
-    const bool frameLimitReached = m_FrameLimit != 0 && m_FrameCount == m_FrameLimit;
-    if (m_Status == StatusQuit || m_QuitPending || frameLimitReached) {
-        win::PostQuitMessage(0);
-        if (m_Status == StatusQuit)
-            m_Status = StatusRun;
-        m_QuitPending = false;
-    }
-    profiler.EndFrame();
-    return true;
 }
 
 void CGameManager::DrawProfile(float dt)

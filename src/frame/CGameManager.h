@@ -52,6 +52,10 @@ public:
     // a frame count after which the quit message is posted (0: no limit).
     void SetFixedTimeStep(float seconds) { m_FixedTimeStep = seconds; }
     void SetFrameLimit(uint64_t frames) { m_FrameLimit = frames; }
+    // Frames without drawing (long unattended runs): the states, the simulation, the animations,
+    // the camera, the audio and the 2D objects' updates run as usual; nothing is culled, drawn,
+    // saved or presented.
+    void SetDrawing(bool drawing) { m_Drawing = drawing; }
     // With a frame limit: the last frame's picture is saved to this BMP file (empty: none).
     void SetScreenshotPath(const std::string& path) { m_ScreenshotPath = path; }
     // The picture of the frame with this index (counted from 0) is saved to the BMP file.
@@ -94,6 +98,9 @@ private:
     // 0.05 while the freeze timer is in slow motion (above 0.1 s), else 1.
     float SlowMotionFactor() const;
     float TakeTimeStep(float frameSeconds);
+    // The frame's picture: the 3D scene, particles and debug shapes, the 2D layers (updating
+    // their objects), the debug text and developer GUI, the screenshots due, then presenting.
+    void Draw(float dt);
     void RunRequests();
     void DoPush(IGameState* state);
     void DoPop();
@@ -119,6 +126,7 @@ private:
     uint64_t m_FrameCount = 0;
     bool m_RestartPending = false;
     bool m_QuitPending = false;
+    bool m_Drawing = true;
 };
 
 } // namespace Vesk

@@ -55,20 +55,27 @@ void CDisplay2DSystem::Render(float dt)
     gfx::SpriteBatch* batch = CRenderer::GetInstance().GetSpriteBatch();
     if (batch)
         batch->Begin(gfx::SpriteBatch::ALPHABLEND);
+    UpdateObjects(dt, true);
+    if (batch)
+        batch->End();
+}
+
+void CDisplay2DSystem::Advance(float dt) { UpdateObjects(dt, false); }
+
+void CDisplay2DSystem::UpdateObjects(float dt, bool draw)
+{
     m_Rendering = true;
     for (auto& entry : m_Objects) {
         if (!entry.second || !entry.second->IsVisible())
             continue;
         entry.second->Update(dt);
         // The update may have taken the object off its layer, or deleted it.
-        if (entry.second && entry.second->GetSprite())
+        if (draw && entry.second && entry.second->GetSprite())
             entry.second->GetSprite()->Draw(static_cast<unsigned>(entry.second->GetFrame()));
     }
     m_Rendering = false;
     for (auto entry = m_Objects.begin(); entry != m_Objects.end();)
         entry = entry->second ? std::next(entry) : m_Objects.erase(entry);
-    if (batch)
-        batch->End();
 }
 
 void CDisplay2DSystem::Shutdown()

@@ -26,6 +26,9 @@ public:
     // Takes the first entry of the object off the layer; nothing when it is not there.
     void RemoveObject(CDisplayObject2D* object, int layer);
     void Render(float dt);
+    // The frame's update of every visible object (transform, animation) without drawing, for
+    // frames that are not drawn.
+    void Advance(float dt);
     // Takes every object off every layer.
     void Shutdown() override;
 
@@ -40,6 +43,8 @@ private:
     // Takes the object's entry at `position` (of its own list) off; while the layers are drawn
     // it is only emptied, so that the walk stays valid, and dropped afterwards.
     void Drop(CDisplayObject2D* object, size_t position);
+    // Updates every visible object, lowest layer first, drawing each when asked.
+    void UpdateObjects(float dt, bool draw);
 
     Layers m_Objects;
     bool m_Rendering = false;

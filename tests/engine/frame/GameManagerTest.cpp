@@ -8,6 +8,8 @@
 #include "physics/CRigidBody.h"
 #include "platform/win/Messages.h"
 #include "support/TestSupport.h"
+#include "ui2d/CDisplay2DSystem.h"
+#include "ui2d/CDisplayObject2D.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +349,46 @@ TEST(GameManagerStartupTest, TimerFailureStopsStartupAfterTheProfilerStep)
     EXPECT_FALSE(game.Init(10, 10, 500, 280, "Thrummock", false));
     EXPECT_EQ("Window Initialized\nMinidump Initialized\nProfiler Initialized\n",
               testsupport::ReadFile(dir.File("startup.log")));
+}
+
+TEST_F(GameManagerTest, FramesWithoutDrawingRunTheWorldAndTheTwoDObjectsButShowNothing)
+{
+    // A 2D object that counts its updates.
+    struct CountingObject : Vesk::CDisplayObject2D {
+        CountingObject() : CDisplayObject2D("counting") {}
+        void Update(float dt) override
+        {
+            ++updates;
+            CDisplayObject2D::Update(dt);
+        }
+        int updates = 0;
+    };
+    m_Game->PushState(new RecordingState("Play"));
+    Vesk::CPhysicsSystem& physics = Vesk::CPhysicsSystem::GetInstance();
+    auto box = std::make_unique<Vesk::CRigidBody>(CVector3D(1.0f, 1.0f, 1.0f), nullptr, 1.0f, false);
+    ASSERT_TRUE(physics.AddRigidBody(box.get(), -1, -1));
+    box->SetPosition(CVector3D(0.0f, 10.0f, 0.0f));
+    box->SetLinearVelocity(CVector3D(0.0f, -5.0f, 0.0f));
+    CountingObject object;
+    Vesk::CDisplay2DSystem::GetInstance().AddObject(&object, 1);
+    const std::string undrawn = m_Dir.File("undrawn.bmp"), drawn = m_Dir.File("drawn.bmp");
+    m_Game->AddScreenshotAt(1, undrawn);
+    m_Game->AddScreenshotAt(4, drawn);
+
+    TakeCalls();
+    m_Game->SetDrawing(false);
+    for (int i = 0; i < 3; ++i)
+        m_Game->Update();
+    EXPECT_EQ(std::vector<std::string>(3, "Play.Update"), TakeCalls()) << "the state is updated in every frame";
+    EXPECT_EQ(3, object.updates) << "the 2D objects advance";
+    EXPECT_LT(box->GetPosition().y, 10.0f) << "the world steps";
+    EXPECT_FALSE(testsupport::FileExists(undrawn)) << "no picture of a frame that was not drawn";
+
+    m_Game->SetDrawing(true);
+    m_Game->Update();
+    m_Game->Update();
+    EXPECT_EQ(5, object.updates);
+    EXPECT_TRUE(testsupport::FileExists(drawn)) << "drawing again";
+    Vesk::CDisplay2DSystem::GetInstance().RemoveObject(&object, 1);
+    physics.RemoveRigidBody(box.get());
 }

@@ -1,6 +1,7 @@
 // The screens around play on their shipped screen files, in a running game: the title page and
 // the menu with its camera flights, the level selection, the how-to-play pages, the credits, the
-// splash and controls screens and the transitions, each with the inputs a player uses.
+// splash and controls screens and the transitions, each with the inputs a player uses. A picture
+// of the logo is kept under the build tree's tests/artifacts/ as MenuScreensTest_logo.bmp.
 #include "game/gui/GuiScreenFixture.h"
 
 #include "frame/CGameManager.h"
@@ -22,10 +23,12 @@
 #include "platform/pad/Pad.h"
 #include "platform/win/VirtualKeys.h"
 #include "render/CCameraManager.h"
+#include "render/CRenderer.h"
 #include "ui2d/CDisplayObject2D.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -313,7 +316,18 @@ TEST_F(MenuScreensTest, SplashAndControlsGoToTheMenuOnAReleaseOrAfterTheLogo)
         EXPECT_EQ("MenuState", TopName()) << (splash ? "splash" : "controls");
     }
     Manager().ChangeState(new Game::CSplashState("SplashState"));
-    const int frames = RunUntil([] { return TopName() == "MenuState"; }, 300);
+    int seen = 0;
+    const int frames = RunUntil(
+        [&seen] {
+            // The logo a second in, kept under the build tree's tests/artifacts/ for a person to look at.
+            if (++seen == 60) {
+                std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
+                EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(std::string(THRUMMOCK_ARTIFACT_DIR) +
+                                                                          "/MenuScreensTest_logo.bmp"));
+            }
+            return TopName() == "MenuState";
+        },
+        300);
     EXPECT_NEAR(121, frames, 2) << "the logo moves on by itself after two seconds";
 }
 

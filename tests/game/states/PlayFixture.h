@@ -1,20 +1,16 @@
-// The play state in-process with the player at the keys of a small bot: a fixture that runs the
-// play state's frames on the headless game manager (without drawing, or with it when a picture is
-// wanted), and FightBot, a player who reads the game as a player reads the screen and acts only
-// through key messages, at a person's rhythm.
+// The play state in-process with the player at the keys of the fight bot (game/support/FightBot.h): a
+// fixture that runs the play state's frames on the headless game manager (without drawing, or with
+// it when a picture is wanted).
 #pragma once
 
 #include "../gui/GuiScreenFixture.h"
+#include "game/support/FightBot.h"
 
 #include "frame/CGameManager.h"
-#include "game/base/GameEnums.h"
 #include "game/combat/CAttackPool.h"
-#include "game/controllers/IController.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
-#include "game/moves/CMoveQueue.h"
 #include "game/states/GameStates.h"
-#include "game/terrain/CTerrain.h"
 #include "game/voxel/CubeRenderer.h"
 #include "game/world/CGameMaster.h"
 #include "game/world/CLevelManager.h"
@@ -24,7 +20,6 @@
 #include "input/CInputManager.h"
 #include "math/Random.h"
 #include "physics/CPhysicsSystem.h"
-#include "platform/win/VirtualKeys.h"
 #include "render/CCameraManager.h"
 #include "scene/CSceneGraph.h"
 #include "triggers/CTriggerManager.h"
@@ -32,232 +27,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
-#include <limits>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace playtest {
 
 using Game::CCharacter;
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-// A player at the keyboard who lets the enemy come and strike first. It holds its ground until an
-// enemy attack shows (or its patience runs out), then walks to the nearest living enemy (one that
-// can be hurt first) and swings a combo at it, pressing again once the last swing is over; after
-// the combo it dodges away and waits again. While dead it presses attack to revive. A press holds
-// its key for a few frames and presses come no faster than a person's fingers, about seven a
-// second; it walks round what stands in its way, reading the ground as a person sees it.
-class FightBot {
-public:
-    // This frame's key messages.
-    std::vector<win::Message> Step(const CCharacter& player)
-    {
-        ++m_Frame;
-        std::set<uint32_t> keys;
-        const CCharacter* enemy = NearestEnemy(player);
-        const bool free = player.GetMoveQueue().IsEmpty() && player.m_ActionLockTimer <= 0.0f;
-        if (EnemyAttackShows(player))
-            m_Patience = 0.0f;
-        m_Patience -= kFrame;
-        if (player.m_Health < 1) {
-            if (m_Frame % 20 == 0)
-                Tap(kAttack);
-        } else if (enemy && m_Patience <= 0.0f) {
-            const float dx = enemy->GetPosition().x - player.GetPosition().x;
-            const float dz = enemy->GetPosition().z - player.GetPosition().z;
-            const float distance = std::sqrt(dx * dx + dz * dz);
-            const float bodies = 0.5f * (enemy->GetDimensions().x + player.GetDimensions().x);
-            if (m_Swings >= kCombo) {
-                if (free && Tap(kDodge)) {
-                    // Away from the enemy, dodging, then wait for its next move.
-                    Steer(-dx, -dz, keys);
-                    m_Swings = 0;
-                    m_Patience = kPatience;
-                }
-            } else {
-                if (distance > bodies + kStandOff)
-                    Walk(player, dx, dz, keys);
-                if (distance < bodies + kSwingReach && free && Tap(kAttack))
-                    ++m_Swings;
-            }
-        }
-        for (const auto& [key, until] : m_TapUntil)
-            if (m_Frame < until)
-                keys.insert(key);
-        std::vector<win::Message> messages;
-        for (uint32_t key : m_Held)
-            if (!keys.count(key))
-                messages.push_back(Key(win::WM_KEYUP, key));
-        for (uint32_t key : keys)
-            if (!m_Held.count(key))
-                messages.push_back(Key(win::WM_KEYDOWN, key));
-        m_Held = keys;
-        return messages;
-    }
-
-    // The living enemies: characters other than the player, awake, neither dying nor dead, with a
-    // working controller.
-    static std::vector<CCharacter*> LivingEnemies()
-    {
-        std::vector<CCharacter*> enemies;
-        for (const auto& [name, entity] : Game::CEntityFactory::GetInstance().GetLiveEntities()) {
-            auto* character = dynamic_cast<CCharacter*>(entity);
-            if (character && name != "player" && !character->IsDormant() &&
-                character->m_LifeState == Game::LIFE_ALIVE && character->GetController() &&
-                character->GetController()->m_Enabled)
-                enemies.push_back(character);
-        }
-        return enemies;
-    }
-
-private:
-    static constexpr uint32_t kAttack = 'J';
-    static constexpr uint32_t kDodge = 'K';
-    static constexpr int kCombo = 5;
-    // Seconds it waits for an enemy to strike; longer than any kind takes to rise, walk up from
-    // thirty units to its attack radius and wait out its attack cooldown.
-    static constexpr float kPatience = 6.0f;
-    // Distances beyond the two bodies' half widths: the swing lands within the first, the bot walks
-    // up to the second.
-    static constexpr float kSwingReach = 6.0f;
-    static constexpr float kStandOff = 2.5f;
-    // Beyond this a coordinate is not worth a key.
-    static constexpr float kDeadZone = 1.5f;
-    // A press holds its key this many frames; two presses are at least kPressGap frames apart.
-    static constexpr uint64_t kTapFrames = 4;
-    static constexpr uint64_t kPressGap = 8;
-    // How far ahead a walk looks at the ground, and how much more the direction taken last counts.
-    static constexpr float kLookAhead = 4.0f;
-    static constexpr float kKeepWay = 0.05f;
-
-    static const CCharacter* NearestEnemy(const CCharacter& player)
-    {
-        const CCharacter* nearest = nullptr;
-        float best = std::numeric_limits<float>::max();
-        for (const CCharacter* enemy : LivingEnemies()) {
-            const CVector3D d = enemy->GetPosition() - player.GetPosition();
-            // An enemy that cannot be hurt now is left for later.
-            const float cost = d.x * d.x + d.z * d.z + (enemy->m_Invulnerable ? 1e6f : 0.0f);
-            if (cost < best) {
-                best = cost;
-                nearest = enemy;
-            }
-        }
-        return nearest;
-    }
-
-    // An attack of anyone but the player is under way.
-    static bool EnemyAttackShows(const CCharacter& player)
-    {
-        for (const Game::AttackRecord* attack : Game::CAttackPool::GetInstance().GetActiveAttacks())
-            if (attack->m_User.Get() != &player)
-                return true;
-        return false;
-    }
-
-    // Starts a press of the key unless one is held or the last press was too recent.
-    bool Tap(uint32_t key)
-    {
-        if (m_Held.count(key) || m_Frame < m_LastPress + kPressGap)
-            return false;
-        m_TapUntil[key] = m_Frame + kTapFrames;
-        m_LastPress = m_Frame;
-        return true;
-    }
-
-    // The height of the ground's top under a point (0 off the ground or without a terrain).
-    static unsigned GroundTop(float x, float z)
-    {
-        const Game::CTerrain* terrain = Game::CLevelManager::GetInstance().GetTerrain();
-        if (!terrain)
-            return 0;
-        const CVector3D at = (CVector3D(x, 0.0f, z) - terrain->GetOrigin()) / terrain->GetBlockSize();
-        if (at.x < -0.5f || at.z < -0.5f)
-            return 0;
-        Game::BlockPosition column(unsigned(std::lround(at.x)), unsigned(std::lround(at.z)), 0);
-        if (!column.IsInGrid())
-            return 0;
-        terrain->FindColumnTop(column);
-        return column.mBlockHeight;
-    }
-
-    // Whether the player's body, a step further along the unit direction, stands on ground no
-    // higher than where it stands now.
-    static bool IsOpen(const CCharacter& player, float ux, float uz)
-    {
-        const CVector3D at = player.GetPosition();
-        const unsigned here = GroundTop(at.x, at.z);
-        const float half = 0.5f * player.GetDimensions().x;
-        for (const float cx : {-half, half})
-            for (const float cz : {-half, half}) {
-                const unsigned ahead = GroundTop(at.x + ux * kLookAhead + cx, at.z + uz * kLookAhead + cz);
-                if (ahead == 0 || ahead > here)
-                    return false;
-            }
-        return true;
-    }
-
-    // Towards (dx, dz) as a player reads the ground on the screen: of the eight key directions
-    // whose way ahead is open, the one that gains most on the target, keeping to the side taken
-    // last when two gain alike (so that it walks round a pillar, not to and fro before it).
-    void Walk(const CCharacter& player, float dx, float dz, std::set<uint32_t>& keys)
-    {
-        const float length = std::hypot(dx, dz);
-        int best = -1;
-        float bestScore = -std::numeric_limits<float>::max();
-        for (int i = 0; i < 8; ++i) {
-            const float angle = float(i) * 0.785398163f;
-            const float ux = std::cos(angle), uz = std::sin(angle);
-            if (!IsOpen(player, ux, uz))
-                continue;
-            const float score = (ux * dx + uz * dz) / length + (i == m_LastWay ? kKeepWay : 0.0f);
-            if (score > bestScore) {
-                bestScore = score;
-                best = i;
-            }
-        }
-        if (best < 0) {
-            Steer(dx, dz, keys);
-            return;
-        }
-        m_LastWay = best;
-        const float angle = float(best) * 0.785398163f;
-        Steer(std::cos(angle) * 2.0f * kDeadZone, std::sin(angle) * 2.0f * kDeadZone, keys);
-    }
-
-    static void Steer(float dx, float dz, std::set<uint32_t>& keys)
-    {
-        if (dx > kDeadZone)
-            keys.insert(win::VK_RIGHT);
-        else if (dx < -kDeadZone)
-            keys.insert(win::VK_LEFT);
-        if (dz > kDeadZone)
-            keys.insert(win::VK_UP);
-        else if (dz < -kDeadZone)
-            keys.insert(win::VK_DOWN);
-    }
-
-    static win::Message Key(uint32_t code, uint32_t key)
-    {
-        win::Message m;
-        m.code = code;
-        m.vk = key;
-        return m;
-    }
-
-    std::set<uint32_t> m_Held;
-    std::map<uint32_t, uint64_t> m_TapUntil;
-    uint64_t m_Frame = 0;
-    uint64_t m_LastPress = 0;
-    int m_LastWay = -1;
-    int m_Swings = 0;
-    float m_Patience = kPatience;
-};
 
 class PlayFixture : public guitest::GuiScreenFixture {
 protected:

@@ -1,4 +1,5 @@
-// Message boxes without a display, the high-resolution counter, and the process services.
+// Message boxes without a display, the high-resolution counter, and the process services with
+// the resident memory.
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "platform/win/Timer.h"
@@ -8,8 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 TEST(MessageBoxTest, PrintsCaptionAndTextToStandardErrorWithoutBlocking)
 {
@@ -55,4 +58,18 @@ TEST(ProcessTest, WorkingDirectoryModuleAndEnvironment)
     EXPECT_EQ("value", win::GetEnvironmentVariable("THRUMMOCK_PROCESS_TEST"));
     unsetenv("THRUMMOCK_PROCESS_TEST");
     EXPECT_EQ("", win::GetEnvironmentVariable("THRUMMOCK_PROCESS_TEST"));
+}
+
+TEST(ProcessTest, ResidentBytesGrowWithTouchedMemory)
+{
+    const uint64_t before = win::ResidentBytes();
+    ASSERT_GT(before, 0u);
+    // 64 MiB written page by page are resident while they are held.
+    const size_t bytes = size_t(64) << 20;
+    std::vector<char> block(bytes);
+    std::memset(block.data(), 1, bytes);
+    const uint64_t after = win::ResidentBytes();
+    EXPECT_GE(after, before + (uint64_t(48) << 20)) << "before " << before << ", after " << after;
+    EXPECT_LT(after, before + (uint64_t(256) << 20)) << "counted in bytes, not in larger units";
+    EXPECT_EQ(1, block[bytes / 2] + block.back() - block.front());
 }
