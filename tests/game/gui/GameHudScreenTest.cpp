@@ -1,7 +1,7 @@
 // The in-game screen file and its sheets: every element the play state and the player's HUD look
 // up is there, in the order the play state relies on, with its own sprite and the animations the
 // game plays; drawn at 1280 x 720 with everything shown, the bars, icons and plates appear where
-// the file puts them. The picture is kept as gamehud.bmp in the directory the test started in.
+// the file puts them. The pictures are kept in the build tree's artefacts.
 #include "GuiScreenFixture.h"
 
 #include "frame/CGameManager.h"
@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -33,6 +35,13 @@ int Count(int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>&
     for (uint32_t argb : Vesk::CRenderer::GetInstance().GetDevice()->ReadPixels(x0, y0, x1 - x0, y1 - y0))
         count += test({int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)});
     return count;
+}
+
+// Where a picture of the test is kept for a person to look at.
+std::string Artefact(const std::string& name)
+{
+    std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
+    return std::string(THRUMMOCK_ARTIFACT_DIR) + "/" + name;
 }
 
 bool Gold(const Rgb& c) { return c.r > 200 && c.g > 150 && c.b < 130; }
@@ -123,7 +132,7 @@ TEST_F(GameHudScreenTest, AllShownTheHudReadsAtItsPlaces)
     const Vesk::ViewportRect view = renderer.GetViewportRect();
     ASSERT_GE(view.height, 710);
     const auto row = [&](float y) { return view.y + int(y * float(view.height)); };
-    EXPECT_TRUE(renderer.SaveScreenshot(m_WorkingDir.Previous() + "/gamehud.bmp"));
+    EXPECT_TRUE(renderer.SaveScreenshot(Artefact("GameHudScreenTest_hud.bmp")));
 
     // Health bar at (0.3675, 0.94): green across its middle, gold rim above it.
     const int barX = int(0.3675f * 1280), barY = row(0.94f);
@@ -150,7 +159,7 @@ TEST_F(GameHudScreenTest, TheScoreScreenElementsDrawOverThePlayView)
     backdrop->SetScale(float(renderer.GetScreenWidth()) / float(backdrop->GetSpriteWidth()),
                        float(renderer.GetViewportRect().height) / float(backdrop->GetSpriteHeight()) * 0.5f);
     Frame();
-    EXPECT_TRUE(renderer.SaveScreenshot(m_WorkingDir.Previous() + "/gamehud_score.bmp"));
+    EXPECT_TRUE(renderer.SaveScreenshot(Artefact("GameHudScreenTest_score.bmp")));
     // The backdrop's dark blue across the whole width between the title and the prompt.
     EXPECT_GT(Count(0, 330, 1280, 340, [](const Rgb& c) { return c.b > c.r + 10 && c.r < 60; }), 12000);
     // The title's yellow letters at (0.5, 0.24) and the prompt's pale ones at (0.5, 0.85).
