@@ -198,11 +198,13 @@ void Walk(const Controls& c)
     // Each step in the frame it must have been reached by; the first one missed ends the check,
     // as every later step depends on it.
     const std::vector<std::string> states = e2e::ProbeStates(run.File("walk.probe"), kFrames);
+    // The frames the program ran: one probe line each.
+    const auto framesRun = static_cast<int>(e2e::Count(probe, "\n"));
     for (const Step& step : kSteps) {
         const std::string shot = run.File(step.shot ? step.shot + std::string(".bmp") : "");
         if (step.shot && std::filesystem::exists(shot))
             e2e::KeepArtifact(shot, prefix + std::to_string(step.frame) + "_" + step.shot + ".bmp");
-        const bool ran = !ProbeField(probe, step.frame, "state").empty();
+        const bool ran = step.frame < framesRun;
         const std::string& state = states[static_cast<size_t>(step.frame)];
         const std::string enemies = ProbeField(probe, step.frame, "enemies");
         if (!ran || state != step.state || (step.waveBeaten && enemies != "0")) {
@@ -216,11 +218,7 @@ void Walk(const Controls& c)
     const std::string finalScore = ProbeField(probe, kScoreConfirm - 5, "score");
     ASSERT_GT(std::atoi(finalScore.c_str()), 0) << c.name << ": the player scored";
 
-    // Yes on Quit ends the program after its frame.
-    size_t frames = 0;
-    while (frames < states.size() && !states[frames].empty())
-        ++frames;
-    EXPECT_LT(frames, static_cast<size_t>(kQuit + 60)) << c.name << ": Yes ended the program";
+    EXPECT_LT(framesRun, kQuit + 60) << c.name << ": Yes ended the program";
 
     // The table of a level seen for the first time: four places of "AAA" at 999 and the player's.
     const uint32_t score = static_cast<uint32_t>(std::stoul(finalScore));
