@@ -243,8 +243,8 @@ std::vector<LevelDesign> Levels()
     };
 }
 
-// A short level for end-to-end runs: a packed-earth training yard whose single weak wave lands a few columns in
-// front of the player, so that a player who keeps swinging clears it in seconds.
+// A short level for end-to-end runs: a packed-earth training yard whose single weak wave lands six columns in
+// front of the player, inside the kobolds' notice, so that a player who keeps swinging clears it in seconds.
 LevelDesign TestLevel()
 {
     return {"testarena",
@@ -256,7 +256,7 @@ LevelDesign TestLevel()
             2,
             {CVector3D(178, 146, 96), CVector3D(164, 132, 86), CVector3D(120, 92, 60), CVector3D(178, 146, 96),
              CVector3D(164, 132, 86), CVector3D(120, 92, 60), CVector3D(112, 84, 58), CVector3D(140, 108, 72)},
-            {{10, 12}, {{20, 12}}, {}, {}}};
+            {{10, 12}, {{16, 12}}, {}, {}}};
 }
 
 } // namespace

@@ -24,7 +24,8 @@ class CGUIListener;
 
 class CGuiScreenState : public Vesk::IGameState {
 public:
-    // No button is marked on Enter (the selection starts at 0).
+    // No button is marked on Enter (the selection starts at 0); the first step forward marks the
+    // first button, the first step back the last.
     static constexpr int kNoFirstSelection = -1;
 
     // screenFile: the file's name under "assets/scripts/gui/" without ".xml". firstSelection:
@@ -58,6 +59,8 @@ protected:
     std::vector<int> m_ScreenLayers;
     std::vector<CButton*> m_Buttons;
     unsigned m_SelectedIndex = 0;
+    // Entered with kNoFirstSelection and no button marked since.
+    bool m_NothingMarked = false;
 
 private:
     bool BackRequested() const;

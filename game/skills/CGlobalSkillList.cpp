@@ -62,4 +62,10 @@ const CSkillNode* CGlobalSkillList::GetSkillNode(size_t index) const
     return index < m_SkillNodes.size() ? m_SkillNodes[index].get() : nullptr;
 }
 
+void CGlobalSkillList::SetCrestsVisible(bool visible)
+{
+    for (std::unique_ptr<CSkillNode>& node : m_SkillNodes)
+        node->SetCrestsVisible(visible);
+}
+
 } // namespace Game

@@ -46,6 +46,8 @@ public:
     size_t GetSkillNodeCount() const { return m_SkillNodes.size(); }
     // Null past the end.
     const CSkillNode* GetSkillNode(size_t index) const;
+    // Every node's crests shown or hidden.
+    void SetCrestsVisible(bool visible);
 
 private:
     std::vector<std::unique_ptr<CSkillNode>> m_SkillNodes;

@@ -65,6 +65,12 @@ CSkillNode::~CSkillNode()
     m_TreeName.clear();
 }
 
+void CSkillNode::SetCrestsVisible(bool visible)
+{
+    for (std::unique_ptr<CUIDisplay2D>& crest : m_Crests)
+        crest->SetVisible(visible);
+}
+
 const CUIDisplay2D* CSkillNode::GetCrest(size_t index) const
 {
     return index < m_Crests.size() ? m_Crests[index].get() : nullptr;

@@ -26,6 +26,9 @@ public:
     size_t GetCrestCount() const { return m_Crests.size(); }
     // Null past the end.
     const CUIDisplay2D* GetCrest(size_t index) const;
+    // Shows or hides the whole column (the play's HUD goes with it under overlays and the score
+    // screen).
+    void SetCrestsVisible(bool visible);
 
 private:
     std::vector<std::unique_ptr<CUIDisplay2D>> m_Crests;

@@ -12,6 +12,7 @@
 #include "game/gui/CGuiWidget.h"
 #include "game/gui/CHighscoreRecord.h"
 #include "game/gui/CSpriteText.h"
+#include "game/skills/CGlobalSkillList.h"
 #include "game/states/CHighscoreInputState.h"
 #include "game/states/CPauseState.h"
 #include "game/states/GameStates.h"
@@ -167,6 +168,7 @@ void CPlayState::StartExit()
 void CPlayState::ShowPlayHud(bool visible)
 {
     SetPlayerHudVisible(visible);
+    CGlobalSkillList::GetInstance().SetCrestsVisible(visible);
     CWaveManager::GetInstance().SetHudHidden(!visible);
     if (m_pWaveElement)
         m_pWaveElement->SetVisible(visible);
@@ -215,6 +217,7 @@ void CPlayState::EndgameEnter()
         m_pWaveText->SetVisible(false);
     if (m_pWaveElement)
         m_pWaveElement->SetVisible(false);
+    CGlobalSkillList::GetInstance().SetCrestsVisible(false);
     CWaveManager::GetInstance().SetHudHidden(true);
 }
 
@@ -242,7 +245,8 @@ void CPlayState::ShowRowPoints(int row, int count, int pointsPerUnit)
     // The score's own weights, so that the rows add up to the final score; summed wide, so that
     // no count overflows them.
     const int64_t value = int64_t(count) * pointsPerUnit;
-    const char* sign = value < 0 || (value == 0 && pointsPerUnit < 0) ? "-" : "+";
+    // A penalty that took nothing reads "+0 pts", like every other empty row.
+    const char* sign = value < 0 ? "-" : "+";
     SetLabelText(points, std::to_string(value < 0 ? -value : value), sign, " pts");
     points->SetVisible(true);
 }

@@ -9,6 +9,7 @@
 #include "game/entities/CPickupCatalogue.h"
 #include "game/fx/CSprite3DManager.h"
 #include "game/gui/CGuiManager.h"
+#include "game/gui/CHighscoreRecord.h"
 #include "game/skills/CGlobalSkillList.h"
 #include "game/voxel/CubeMeshCache.h"
 #include "game/voxel/CubeRenderer.h"
@@ -61,9 +62,12 @@ Vesk::CManagerTable GameManagerTable()
                               [] { CAttackPool::GetInstance().ClearDefinitions(); }};
     Vesk::ManagerStep pickups{"pickups", nullptr, [] { CPickupCatalogue::GetInstance().Shutdown(); }};
     Vesk::ManagerStep gui{"gui", nullptr, [] { CGuiManager::GetInstance().Shutdown(); }};
+    // The table loads itself on first use; its lists go with the run.
+    Vesk::ManagerStep highscores{"highscores", nullptr, [] { CHighscoreRecord::GetInstance().Shutdown(); }};
     Vesk::ManagerStep switches{"developer switches", nullptr,
                                [] { CDebugSwitches::GetInstance().m_DrawEntityBodies = false; }};
-    Vesk::CManagerTable table({types, switches, prefabs, attacks, pickups, gui, Step<CLevelManager>("levels")});
+    Vesk::CManagerTable table(
+        {types, switches, prefabs, attacks, pickups, gui, highscores, Step<CLevelManager>("levels")});
     // Whatever a state left up goes before the program's own managers.
     const Vesk::CManagerTable session = GameSessionTable(SessionKind::Play, std::string());
     for (const Vesk::ManagerStep& step : session.GetSteps())

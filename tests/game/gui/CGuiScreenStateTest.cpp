@@ -150,15 +150,29 @@ TEST_F(CGuiScreenStateTest, TheFirstSelectionIsTakenModuloTheButtonCountOrLeftUn
     Vesk::CGameManager::GetInstance().PopState();
     Frame();
 
-    // Nothing marked: Enter presses nothing until a step marks a button.
+    // Nothing marked: Enter presses nothing until a step marks a button; the first step forward
+    // marks the first button (none is passed over), the first step back the last.
     WriteThreeButtons();
-    TestScreen* options = Open("three", ScreenControls::Options(), TestScreen::kNoFirstSelection);
-    EXPECT_TRUE(Marked(*options).empty());
-    TapKeys({win::VK_RETURN});
-    EXPECT_TRUE(TakeCalls().empty());
-    TapKeys({kRight});
-    TapKeys({win::VK_RETURN});
-    EXPECT_EQ(TakeCalls(), std::vector<int>{3});
+    const struct {
+        uint32_t key;
+        unsigned index;
+        int callback;
+    } firstSteps[] = {{kRight, 0, 2}, {kD, 0, 2}, {kLeft, 2, 5}};
+    for (const auto& step : firstSteps) {
+        SCOPED_TRACE(step.key);
+        TestScreen* options = Open("three", ScreenControls::Options(), TestScreen::kNoFirstSelection);
+        EXPECT_TRUE(Marked(*options).empty());
+        TapKeys({win::VK_RETURN});
+        EXPECT_TRUE(TakeCalls().empty());
+        TapKeys({step.key});
+        EXPECT_EQ(Marked(*options), std::set<unsigned>{step.index});
+        TapKeys({win::VK_RETURN});
+        EXPECT_EQ(TakeCalls(), std::vector<int>{step.callback});
+        TapKeys({kRight});
+        EXPECT_EQ(Marked(*options), std::set<unsigned>{(step.index + 1) % 3}) << "later steps go on from there";
+        Vesk::CGameManager::GetInstance().PopState();
+        Frame();
+    }
 }
 
 TEST_F(CGuiScreenStateTest, ScreensWithoutButtonsIgnoreNavigationAndPressAndStillGoBack)

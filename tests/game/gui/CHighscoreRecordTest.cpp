@@ -154,4 +154,13 @@ TEST_F(CHighscoreRecordTest, ASaveFromAPlayStartedDirectlyKeepsEveryOtherLevel)
     EXPECT_EQ(5u, Rows("arena2").size());
 }
 
+TEST_F(CHighscoreRecordTest, TheEndOfARunForgetsTheListsSoTheNextRunReadsTheFile)
+{
+    Table().AddRecord("arena2", "SAV", 700);
+    ASSERT_TRUE(Table().Save());
+    Table().AddRecord("arena2", "NOT", 800); // never saved
+    testsupport::ResetManagers();
+    EXPECT_EQ((std::vector<Row>{{"AAA", 999}, {"AAA", 999}, {"AAA", 999}, {"AAA", 999}, {"SAV", 700}}), Rows("arena2"));
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "game/moves/CMoveQueue.h"
 #include "game/moves/ExtraFunction.h"
 #include "game/skills/CGlobalSkillList.h"
+#include "game/skills/CSkillNode.h"
 #include "game/states/CHighscoreInputState.h"
 #include "game/states/GameStates.h"
 #include "game/voxel/CubeMeshCache.h"
@@ -123,6 +124,18 @@ protected:
     {
         return text && text->GetCharacter(0) && text->GetCharacter(0)->IsVisible();
     }
+
+    // How many of the skill nodes' crests show.
+    static size_t ShownCrests()
+    {
+        const Game::CGlobalSkillList& skills = Game::CGlobalSkillList::GetInstance();
+        size_t shown = 0;
+        for (size_t n = 0; n < skills.GetSkillNodeCount(); ++n)
+            for (size_t i = 0; i < skills.GetSkillNode(n)->GetCrestCount(); ++i)
+                shown += skills.GetSkillNode(n)->GetCrest(i)->IsVisible() ? 1 : 0;
+        return shown;
+    }
+    static constexpr size_t kAllCrests = 3 * Game::CSkillNode::kCrestCount;
 
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -350,12 +363,14 @@ TEST_F(CPlayStateTest, EscapeDuringTheBannerDoesNotPauseLaterButEscapeStartOrYIn
         EXPECT_EQ("CPauseState", GameManager().GetCurrentState()->GetName());
         EXPECT_FALSE(Shows(play->GetWaveText())) << input;
         EXPECT_TRUE(Game::CWaveManager::GetInstance().IsHudHidden()) << input;
+        EXPECT_EQ(0u, ShownCrests()) << input << ": the crests go with the HUD";
 
         GameManager().PopState();
         Frame();
         Frame();
         EXPECT_TRUE(Shows(play->GetWaveText())) << input;
         EXPECT_FALSE(Game::CWaveManager::GetInstance().IsHudHidden()) << input;
+        EXPECT_EQ(kAllCrests, ShownCrests()) << input;
     }
 }
 
@@ -376,7 +391,8 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
     } cases[] = {
         // 500 + 23 x 4 - 120 x 3 - 31 x 10 = -78: a negative total counts as 0, above nothing.
         {500, 10, 3, 4, "-310 pts", "-360 pts", "+92 pts", "0", 0, false},
-        {1000, 0, 0, 0, "-0 pts", "-0 pts", "+0 pts", "1000", 1000, false},
+        // A penalty that took nothing shows no minus.
+        {1000, 0, 0, 0, "+0 pts", "+0 pts", "+0 pts", "1000", 1000, false},
         // 2000 + 23 x 7 - 120 x 2 - 31 x 9 = 1642.
         {2000, 9, 2, 7, "-279 pts", "-240 pts", "+161 pts", "1642", 1641, true},
     };
@@ -408,6 +424,7 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
         ASSERT_EQ(c.points, master.GetPlayerStats(player).m_Points);
 
         RunUntilSubState(*play, "endgame", 5.0f);
+        EXPECT_EQ(0u, ShownCrests()) << "the score screen hides the skill crests";
         float seconds = 0.0f;
         while (play->GetScorePhase() <= 7 && seconds < 10.0f) {
             if (seconds >= 7.5f && seconds < 7.5f + kFrame) {
