@@ -78,23 +78,23 @@ struct Step {
 
 // The frames of the walk, the same for both inputs.
 constexpr int kControlsConfirm = 25;
-constexpr int kTitleLeave = 60;
-constexpr int kMenuConfirm = 225;  // the title flight has brought the main menu
-constexpr int kLevelConfirm = 250; // the level selection's first button; play starts 442 frames later
-constexpr int kPause = 890;        // the wave banner has gone; play runs
+constexpr int kTitleLeave = 120;   // the title page's opening fade has cleared
+constexpr int kMenuConfirm = 285;  // the title flight has brought the main menu
+constexpr int kLevelConfirm = 310; // the level selection's first button; play starts 442 frames later
+constexpr int kPause = 950;        // the wave banner has gone; play runs
 constexpr int kResume = kPause + 112;
-constexpr int kWalkFrom = 1250;                  // the wave lands about 480 frames of play after the start
-constexpr int kSwingsFrom = 1290;                // the player stands a few steps on, where the wave lands
-constexpr int kFightEnd = 2000;                  // the wave is beaten by then (after 350 frames of swings, often)
+constexpr int kWalkFrom = 1310;                  // the wave lands about 480 frames of play after the start
+constexpr int kSwingsFrom = 1350;                // the player stands a few steps on, where the wave lands
+constexpr int kFightEnd = 2060;                  // the wave is beaten by then (after 350 frames of swings, often)
 constexpr int kScoreConfirm = kFightEnd + 510;   // the score screen takes 7.9 s after the wave
 constexpr int kLettersFrom = kScoreConfirm + 70; // the name entry opens a second after that
 constexpr int kNameConfirm = kLettersFrom + 60;
 constexpr int kTitleAgain = kNameConfirm + 350; // the transitions have brought the title page back
 constexpr int kMenuAgain = kTitleAgain + 170;   // and the title flight the main menu
 constexpr int kTableClose = kMenuAgain + 70;
-constexpr int kCreditsSkip = kTableClose + 220;
-constexpr int kQuit = kCreditsSkip + 75; // the credits have faded out
-constexpr int kFrames = kQuit + 120;     // the run ends on Yes long before
+constexpr int kCreditsSkip = kTableClose + 520; // the credits have scrolled in
+constexpr int kQuit = kCreditsSkip + 75;        // the credits have faded out
+constexpr int kFrames = kQuit + 120;            // the run ends on Yes long before
 
 std::string Script(const Controls& c)
 {
