@@ -276,15 +276,13 @@ std::vector<LevelDesign> Levels()
     };
 }
 
-// The shipped levels' hazards, rising with the level: level 1 has two trampolines to play with;
-// in level 2 spikes guard the dais and the middle of the floor; in level 3 spikes ring the tombs
-// and flank the hall, where the boss waits for the player with a trampoline before it.
+// The shipped levels' hazards: level 1 has two trampolines to play with; level 3 has spikes about
+// the tombs and flanking the hall, where the boss waits for the player with a trampoline before
+// it. Level 2 stays clear: the single-enemy fights (EnemyFightTest) are staged in its hall.
 Hazards LevelHazards(const std::string& level)
 {
     if (level == "arena2")
         return {{}, {{50, 28}, {78, 14}}, std::nullopt};
-    if (level == "emeraldroom")
-        return {{{34, 30}, {55, 30}, {58, 12}}, {{30, 8}, {86, 14}}, std::nullopt};
     if (level == "purpleroom")
         return {{{25, 14}, {26, 29}, {56, 14}, {55, 31}, {94, 10}, {94, 30}},
                 {{41, 30}, {88, 20}},

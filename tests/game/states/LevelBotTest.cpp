@@ -79,7 +79,7 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     // The frames the boss woke and fell on (-1 while it has not).
     int bossWoke = -1, bossFell = -1;
 
-    FightBot bot;
+    FightBot bot(true);
     int frames = 0;
     // The frame each wave started on: the wave number counts the waves started plus one.
     std::vector<int> waveStarts;

@@ -56,6 +56,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // second; it walks round what stands in its way, reading the ground as a person sees it.
 class FightBot {
 public:
+    // A bot that dodges also steps out of the way of every enemy blow about to land.
+    explicit FightBot(bool dodges = false) : m_Dodges(dodges) {}
+
     // This frame's key messages.
     std::vector<win::Message> Step(const CCharacter& player)
     {
@@ -72,7 +75,8 @@ public:
         if (player.m_Health < 1) {
             if (m_Frame % 20 == 0)
                 Tap(kAttack);
-        } else if (free && m_Frame >= m_LastDodge + kDodgeGap && ThreatNear(player, threat) && Tap(kDodge)) {
+        } else if (m_Dodges && free && m_Frame >= m_LastDodge + kDodgeGap && ThreatNear(player, threat) &&
+                   Tap(kDodge)) {
             m_LastDodge = m_Frame;
             // Out of the way of a blow about to land, then straight back at it.
             Steer(player.GetPosition().x - threat.x, player.GetPosition().z - threat.z, keys);
@@ -315,6 +319,7 @@ private:
     uint64_t m_Frame = 0;
     uint64_t m_LastPress = 0;
     uint64_t m_LastDodge = 0;
+    bool m_Dodges = false;
     int m_LastWay = -1;
     int m_Swings = 0;
     float m_Patience = kPatience;
