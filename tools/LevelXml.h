@@ -21,6 +21,7 @@ struct PlacedObject {
     CVector3D direction;  // entities only
     CVector3D dimensions; // spatials only
     bool trigger = false;
+    std::string slaves; // triggers only: the entities of slave group 0
 };
 
 class LevelFile {
@@ -28,17 +29,18 @@ public:
     void AddEntity(const std::string& name, const std::string& type, const std::string& prefab, const CVector3D& at,
                    const CVector3D& direction)
     {
-        m_Objects[name] = {false, type, prefab, at, direction, CVector3D(), false};
+        m_Objects[name] = {false, type, prefab, at, direction, CVector3D(), false, ""};
     }
     void AddCollisionBox(const std::string& name, const CVector3D& at, const CVector3D& size)
     {
-        m_Objects[name] = {true, "COLLISIONBOX", "", at, CVector3D(), size, false};
+        m_Objects[name] = {true, "COLLISIONBOX", "", at, CVector3D(), size, false, ""};
     }
-    // A trigger whose prefab lets the players in; it lists no other triggering or slave entity.
+    // A trigger whose prefab lets the players in; it lists no other triggering entity, and as
+    // slaves of group 0 the named entities (comma separated), if any.
     void AddTrigger(const std::string& name, const std::string& type, const std::string& prefab, const CVector3D& at,
-                    const CVector3D& size)
+                    const CVector3D& size, const std::string& slaves = "")
     {
-        m_Objects[name] = {true, type, prefab, at, CVector3D(), size, true};
+        m_Objects[name] = {true, type, prefab, at, CVector3D(), size, true, slaves};
     }
 
     bool Save(const std::string& levelName, const std::string& path) const
@@ -79,7 +81,7 @@ private:
         // The players take part through the prefab's flag and are not listed by name.
         e.SetAttribute("triggeringentnames", "");
         for (int group = 0; group < 5; ++group)
-            e.SetAttribute("slaveentnames" + std::to_string(group), "");
+            e.SetAttribute("slaveentnames" + std::to_string(group), group == 0 ? o.slaves : "");
     }
 
     std::map<std::string, PlacedObject> m_Objects;

@@ -2,7 +2,8 @@
 // engine's own writers: per level, under "meshes/", "<level>terrain.vskc" (slices of ten widths,
 // as the terrain itself saves them), the wall "<level>terrainWALL.vskc" (one submesh per wall
 // slab: back, left, right and a low front rail) and the height map "<level>terrainHM.dat"; under
-// "levels/", the level file "<level>.xml" (player, wave locations, crates, barriers, triggers);
+// "levels/", the level file "<level>.xml" (player, wave locations, crates, traps, the boss with
+// the trigger that wakes it, barriers, triggers);
 // "meshes/emptymesh.vskc", the empty model a slab terrain starts from; and "levellineup.dat" of
 // the three shipped levels. A small test level, "testarena", is written the same way but left out
 // of the lineup: runs reach it through the start-up option "levelfile".
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,11 +59,26 @@ struct TriggerPlacement {
     CVector3D size;
 };
 
+// The level's boss, waiting at its column until the player enters the zone about it (a box of
+// that size centred over the column), which wakes it. Waking it locks the camera on the hall, so
+// the zone stays clear of the wave locations' spawns: the player enters it when no wave calls.
+struct BossPlacement {
+    Column at;
+    CVector3D zone;
+};
+
 struct Placements {
     Column player;
     std::vector<Column> waves;
     std::vector<Column> crates;
     std::vector<TriggerPlacement> triggers;
+};
+
+// What a level sets against the player besides its waves: spike and trampoline traps, and a boss.
+struct Hazards {
+    std::vector<Column> spikes;
+    std::vector<Column> trampolines;
+    std::optional<BossPlacement> boss;
 };
 
 struct LevelDesign {
@@ -159,7 +176,7 @@ CVector3D Above(const LevelDesign& level, Column c, float height)
 
 // The level's objects. The front rail is low enough to step over and the walls to jump over, so
 // invisible barriers stand on the rail and on the side walls.
-bool MakeLevelFile(const LevelDesign& level, const std::string& path)
+bool MakeLevelFile(const LevelDesign& level, const Hazards& hazards, const std::string& path)
 {
     const Placements& p = level.placements;
     levelxml::LevelFile file;
@@ -170,6 +187,19 @@ bool MakeLevelFile(const LevelDesign& level, const std::string& path)
     for (size_t i = 0; i < p.crates.size(); ++i)
         file.AddEntity("crate" + std::to_string(i), "DESTRUCTIBLE_OBJECT", "crate", Above(level, p.crates[i], 3.0f),
                        CVector3D(0, 0, -1));
+    // Traps stand on the ground: their boxes' half heights above it.
+    for (size_t i = 0; i < hazards.spikes.size(); ++i)
+        file.AddEntity("spike" + std::to_string(i), "GENERIC_TRAPS", "spike", Above(level, hazards.spikes[i], 2.0f),
+                       CVector3D(0, 0, -1));
+    for (size_t i = 0; i < hazards.trampolines.size(); ++i)
+        file.AddEntity("trampoline" + std::to_string(i), "GENERIC_TRAPS", "trampoline",
+                       Above(level, hazards.trampolines[i], 1.0f), CVector3D(0, 0, -1));
+    if (const std::optional<BossPlacement>& boss = hazards.boss) {
+        // The boss faces the way the player comes from; the trigger's first slave is the boss.
+        file.AddEntity("boss", "GENERIC_CHARACTER", "bigboss", Above(level, boss->at, 11.0f), CVector3D(-1, 0, 0));
+        file.AddTrigger("bossevent", "BOSS_EVENT_TRIGGER", "bossevent", Above(level, boss->at, boss->zone.y / 2.0f),
+                        boss->zone, "boss");
+    }
 
     const float W = float(level.width), D = float(level.depth);
     const float top = 4.0f * float(level.wallTop) + 2.0f + 40.0f;
@@ -224,9 +254,10 @@ std::vector<LevelDesign> Levels()
          {CVector3D(56, 134, 80), CVector3D(48, 120, 70), CVector3D(42, 84, 56), CVector3D(46, 192, 124),
           CVector3D(36, 172, 108), CVector3D(52, 110, 74), CVector3D(30, 76, 52), CVector3D(60, 150, 96)},
          {{10, 15}, {{20, 20}, {45, 22}, {70, 27}, {81, 22}}, {{15, 8}, {75, 35}}, {}}},
-        // Level 3: a violet crypt with two raised tombs and four tall pillars.
+        // Level 3: a violet crypt with two raised tombs and four tall pillars; past two more
+        // pillars at its east end, the boss's hall.
         {"purpleroom",
-         80,
+         104,
          40,
          2,
          {{22, 18, 29, 25, 4},
@@ -234,13 +265,29 @@ std::vector<LevelDesign> Levels()
           {10, 30, 12, 32, 8},
           {36, 8, 38, 10, 8},
           {44, 30, 46, 32, 8},
-          {74, 10, 76, 12, 8}},
+          {74, 10, 76, 12, 8},
+          {82, 0, 83, 4, 8},
+          {82, 35, 83, 39, 8}},
          8,
          3,
          {CVector3D(122, 76, 154), CVector3D(110, 66, 142), CVector3D(72, 42, 94), CVector3D(204, 164, 232),
           CVector3D(192, 150, 222), CVector3D(150, 104, 186), CVector3D(74, 46, 98), CVector3D(120, 84, 150)},
-         {{8, 15}, {{16, 8}, {40, 20}, {62, 8}, {72, 30}}, {{30, 30}, {50, 10}, {64, 34}}, {}}},
+         {{8, 15}, {{16, 8}, {40, 20}, {62, 8}, {68, 30}}, {{30, 30}, {50, 10}, {64, 34}}, {}}},
     };
+}
+
+// The shipped levels' hazards: level 1 has two trampolines to play with; level 3 has spikes about
+// the tombs and flanking the hall, where the boss waits for the player with a trampoline before
+// it. Level 2 stays clear: the single-enemy fights (EnemyFightTest) are staged in its hall.
+Hazards LevelHazards(const std::string& level)
+{
+    if (level == "arena2")
+        return {{}, {{50, 28}, {78, 14}}, std::nullopt};
+    if (level == "purpleroom")
+        return {{{25, 14}, {26, 29}, {56, 14}, {55, 31}, {94, 10}, {94, 30}},
+                {{41, 30}, {88, 20}},
+                BossPlacement{{98, 20}, CVector3D(28, 40, 28)}};
+    return {};
 }
 
 // A short level for end-to-end runs: a packed-earth training yard whose single weak wave lands six columns in
@@ -289,7 +336,7 @@ int main(int argc, char** argv)
         check(MakeWall(level, base + "WALL.vskc"), base + "WALL.vskc");
         check(MakeHeightMap(level, base + "HM.dat"), base + "HM.dat");
         const std::string file = levels + "/" + level.name + ".xml";
-        check(MakeLevelFile(level, file), file);
+        check(MakeLevelFile(level, LevelHazards(level.name), file), file);
         if (i < shipped)
             lineup += std::string(level.name) + ".xml ";
     }

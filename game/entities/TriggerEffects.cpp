@@ -20,12 +20,28 @@ void CSoundTrigger::Fire() { Vesk::CAudioSystem::GetInstance().PlaySound(m_Sound
 
 void CCameraLockTrigger::Fire() { ISideScrollCamera::LockCurrentCamera(); }
 
+namespace {
+
+// The boss controller of the trigger's first slave, or null.
+CBigBossController* FirstSlaveBoss(const CGameTrigger& trigger)
+{
+    const std::vector<CEntity*> slaves = trigger.GetSlaveEntities();
+    return slaves.empty() ? nullptr : dynamic_cast<CBigBossController*>(slaves.front()->GetController());
+}
+
+} // namespace
+
+void CBossEventTrigger::InitTrigger(const std::string& name, const EntitySetting& setting,
+                                    const GameTriggerSetting& triggerSetting)
+{
+    CGameTrigger::InitTrigger(name, setting, triggerSetting);
+    if (CBigBossController* boss = FirstSlaveBoss(*this))
+        boss->m_Enabled = false;
+}
+
 void CBossEventTrigger::Fire()
 {
-    const std::vector<CEntity*> slaves = GetSlaveEntities();
-    if (slaves.empty())
-        return;
-    auto* boss = dynamic_cast<CBigBossController*>(slaves.front()->GetController());
+    CBigBossController* boss = FirstSlaveBoss(*this);
     if (!boss)
         return;
     boss->m_Enabled = true;

@@ -6,6 +6,7 @@
 #include "game/base/IWaveHud.h"
 #include "game/controllers/CGamePrefabSettings.h"
 #include "game/controllers/CUndeadController.h"
+#include "game/controllers/IController.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/entities/CLocationBasedSpawnerTrigger.h"
@@ -31,6 +32,20 @@ namespace {
 const CVector3D kTemplateParking(0.0f, -1000.0f, 0.0f);
 
 CEntityFactory& Factory() { return CEntityFactory::GetInstance(); }
+
+// A boss stands in the level still waiting for its trigger: a living character whose boss
+// controller is not yet enabled.
+bool BossWaits()
+{
+    for (const auto& entry : Factory().GetLiveEntities()) {
+        const CEntity& entity = *entry.second;
+        const IController* controller = entity.GetController();
+        if (entity.GetType() == GENERIC_CHARACTER && controller && controller->GetControllerType() == BIGBOSS &&
+            !controller->m_Enabled && entity.m_LifeState != LIFE_DYING && entity.m_LifeState != LIFE_DEAD)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -229,7 +244,8 @@ void CWaveManager::Update(float dt)
 {
     if (m_AllWavesCleared)
         return;
-    if (m_AllWavesSpawned && CGameServices::GetInstance().AllEnemiesDefeated()) {
+    // A level's boss ends it: a boss still waiting for the player holds the level open.
+    if (m_AllWavesSpawned && CGameServices::GetInstance().AllEnemiesDefeated() && !BossWaits()) {
         m_AllWavesCleared = true;
         SetWaveText(std::string());
         return;

@@ -4,8 +4,9 @@
 // and one trigger modifier ("globalwavetrigger") that wakes each wave's spawners once the previous
 // wave is spawned and beaten. It shows the banner when a wave is about to start, turns every enemy
 // towards the player now and then, and answers the wave number, the current wave's total and what
-// is left of it, and whether every wave is cleared. Everything it makes, and everything its
-// spawners spawn, is transient (never saved with the level). Objects are held by handle.
+// is left of it, and whether every wave is cleared (and the level's boss, if it has one, beaten:
+// a boss still waiting for its trigger keeps the level from counting as cleared). Everything it makes, and everything
+// its spawners spawn, is transient (never saved with the level). Objects are held by handle.
 #pragma once
 
 #include "core/CSingleton.h"

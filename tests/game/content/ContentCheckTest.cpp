@@ -21,12 +21,6 @@ namespace {
 using contentcheck::Problem;
 using Names = std::set<std::pair<std::string, std::string>>; // (file, name)
 
-// Gaps in the shipped content that stay reported until they are mended, each with its reason.
-// The coin and potion pickups have models (tools/gen_effect_models) that meshes.xml does not list
-// yet: listing them changes the seeded runs of the level bot (LevelBotTest), which fail with them
-// and must be looked at first.
-const Names kOpenGaps = {{"assets/prefabsettings.xml", "smallcoin"}, {"assets/prefabsettings.xml", "healthrecovery"}};
-
 class ContentCheckTest : public restest::DeviceResourceTest {
 protected:
     void SetUp() override
@@ -60,14 +54,8 @@ protected:
 
 TEST_F(ContentCheckTest, EveryShippedFileLoadsAndEveryNameResolves)
 {
-    Names gaps;
-    for (const Problem& problem : Check()) {
-        if (kOpenGaps.count({problem.file, problem.name}))
-            gaps.emplace(problem.file, problem.name);
-        else
-            ADD_FAILURE() << problem;
-    }
-    EXPECT_EQ(kOpenGaps, gaps) << "a gap is mended: take it off the list";
+    for (const Problem& problem : Check())
+        ADD_FAILURE() << problem;
 }
 
 TEST_F(ContentCheckTest, AMissingNameIsReportedWithTheFileThatNeedsIt)
@@ -99,8 +87,7 @@ TEST_F(ContentCheckTest, AMissingNameIsReportedWithTheFileThatNeedsIt)
     Names reported;
     for (const Problem& problem : Check()) {
         EXPECT_FALSE(problem.what.empty()) << problem;
-        if (!kOpenGaps.count({problem.file, problem.name}))
-            reported.emplace(problem.file, problem.name);
+        reported.emplace(problem.file, problem.name);
     }
     const Names expected = {
         {"assets/prefabsettings.xml", "warthog"},

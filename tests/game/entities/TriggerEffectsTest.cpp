@@ -267,3 +267,27 @@ TEST_F(CBossEventTriggerTest, WakesTheBossStartsItsMusicAndLocksTheCamera)
     trigger->Fire();
     EXPECT_EQ(1u, m_GameMaster.m_Music.size());
 }
+
+TEST_F(CBossEventTriggerTest, ABossLeadingItsTriggerWaitsUntilTheTriggerFires)
+{
+    Game::EntitySetting bossSetting;
+    bossSetting.m_ControllerType = Game::BIGBOSS;
+    Game::CEntity* boss = Make(Game::GENERIC_CHARACTER, "boss", bossSetting);
+    ASSERT_NE(nullptr, boss->GetController());
+    ASSERT_TRUE(boss->GetController()->m_Enabled);
+    Game::CEntity* minion = Make(Game::GENERIC_CHARACTER, "minion");
+
+    // A trigger led by another entity leaves the boss awake.
+    Game::GameTriggerSetting other;
+    other.m_SlaveEntities.emplace(0, Game::EntityHandle(minion));
+    other.m_SlaveEntities.emplace(1, Game::EntityHandle(boss));
+    MakeTrigger<Game::CBossEventTrigger>(Game::BOSS_EVENT_TRIGGER, "other", other);
+    EXPECT_TRUE(boss->GetController()->m_Enabled);
+
+    Game::GameTriggerSetting led;
+    led.m_SlaveEntities.emplace(0, Game::EntityHandle(boss));
+    auto* trigger = MakeTrigger<Game::CBossEventTrigger>(Game::BOSS_EVENT_TRIGGER, "hall", led);
+    EXPECT_FALSE(boss->GetController()->m_Enabled);
+    trigger->Fire();
+    EXPECT_TRUE(boss->GetController()->m_Enabled);
+}

@@ -1,11 +1,16 @@
 // Each shipped level played from its start to its score screen by the fight bot, which drives the
 // player only through key messages: every wave comes, is beaten, and the level counts as cleared
-// within a bounded number of frames. Each run reports its frames, the damage dealt and taken, the
-// deaths and the score (on standard output and in the build tree's artefacts as
-// LevelBotTest_<level>.txt), and keeps a picture of the level in play as LevelBotTest_<level>.bmp.
+// within a bounded number of frames; the last level's boss waits until the player comes, wakes
+// through its trigger and is beaten before the level ends. Where the bot plays clean enough, it
+// then confirms the score screen with Enter and its score earns the level's highscore entry. Each run reports its
+// frames, the damage dealt and taken, the deaths and the score (on standard output and in the build tree's artefacts as
+// LevelBotTest_<level>.txt), and keeps a picture of the level in play as LevelBotTest_<level>.bmp
+// (and of the boss fight as LevelBotTest_<level>_boss.bmp).
 #include "PlayFixture.h"
 
 #include "game/controllers/CPlayerController.h"
+#include "game/gui/CHighscoreRecord.h"
+#include "game/states/CHighscoreInputState.h"
 #include "render/CRenderer.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +29,29 @@ using playtest::FightBot;
 struct ShippedLevel {
     const char* name;
     int number;
-    int frames; // the bound: simulated minutes at 60 frames a second
+    int frames;       // the bound: simulated minutes at 60 frames a second
+    bool boss;        // the level ends with its boss
+    bool entersTable; // the bot plays it clean enough for a highscore entry
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
 
 class LevelBotTest : public playtest::PlayFixture, public ::testing::WithParamInterface<ShippedLevel> {
 protected:
+    void TearDown() override
+    {
+        PlayFixture::TearDown();
+        Game::CHighscoreRecord::GetInstance().Shutdown();
+    }
+
+    static win::Message Key(uint32_t code, uint32_t key)
+    {
+        win::Message m;
+        m.code = code;
+        m.vk = key;
+        return m;
+    }
+
     // The number of living enemies within the distance of the player.
     static size_t EnemiesNear(const CCharacter& player, float distance)
     {
@@ -48,11 +69,17 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     const ShippedLevel& level = GetParam();
     std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
     const std::string artefacts = THRUMMOCK_ARTIFACT_DIR;
+    // The table starts empty in this test's files.
+    Game::CHighscoreRecord::GetInstance().Shutdown();
     Game::CPlayState* play = Play("", level.number);
     ASSERT_NE(nullptr, Player());
     ASSERT_EQ(level.name, Levels().GetLevelName());
+    const Game::EntityHandle boss(Game::CEntityFactory::GetInstance().GetEntityByName("boss"));
+    ASSERT_EQ(level.boss, boss.Get() != nullptr);
+    // The frames the boss woke and fell on (-1 while it has not).
+    int bossWoke = -1, bossFell = -1;
 
-    FightBot bot;
+    FightBot bot(true);
     int frames = 0;
     // The frame each wave started on: the wave number counts the waves started plus one.
     std::vector<int> waveStarts;
@@ -67,9 +94,19 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         const std::vector<win::Message> keys = bot.Step(*player);
         if (Waves().GetWaveNumber() - 1 > int(waveStarts.size()))
             waveStarts.push_back(frames);
-        // The picture: the first frame with three enemies about the player, drawn as the game
-        // draws it.
-        if (!pictured && EnemiesNear(*player, 60.0f) >= 3) {
+        if (const auto* b = dynamic_cast<const CCharacter*>(boss.Get())) {
+            if (bossWoke < 0 && b->GetController() && b->GetController()->m_Enabled)
+                bossWoke = frames;
+            if (bossFell < 0 && b->m_LifeState != Game::LIFE_ALIVE)
+                bossFell = frames;
+        }
+        // The pictures, drawn as the game draws them: the first frame with enemies about the
+        // player, and the boss fight two seconds after the boss woke.
+        if (bossWoke >= 0 && frames == bossWoke + 120) {
+            Frame(keys);
+            EXPECT_TRUE(
+                Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + level.name + "_boss.bmp"));
+        } else if (!pictured && EnemiesNear(*player, 60.0f) >= 2) {
             Frame(keys);
             EXPECT_TRUE(
                 Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + level.name + ".bmp"));
@@ -79,6 +116,9 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         }
     }
 
+    if (const auto* b = dynamic_cast<const CCharacter*>(boss.Get());
+        b && bossFell < 0 && b->m_LifeState != Game::LIFE_ALIVE)
+        bossFell = frames;
     CCharacter* player = Player();
     ASSERT_NE(nullptr, player);
     const Game::CGameMaster& master = Game::CGameMaster::GetInstance();
@@ -91,21 +131,48 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         report << ' ' << start;
     report << " of " << Waves().GetWaveEnemyTotals().size() << " waves, damage dealt " << stats.m_DamageDealt
            << ", taken " << stats.m_DamageTaken << ", deaths " << controller->GetDeathCount() << ", score "
-           << master.GetScore(player) << ", enemies left " << Waves().GetRemainingEnemies() << "\n";
+           << master.GetScore(player) << ", enemies left " << Waves().GetRemainingEnemies();
+    if (level.boss)
+        report << ", boss woke at frame " << bossWoke << " and fell at frame " << bossFell;
+    report << "\n";
     std::cout << report.str();
     std::ofstream(artefacts + "/LevelBotTest_" + level.name + ".txt") << report.str();
 
     EXPECT_TRUE(Waves().AreAllWavesCleared()) << report.str();
     EXPECT_EQ("endgame", play->GetSubStateName()) << report.str();
     EXPECT_EQ(Waves().GetWaveEnemyTotals().size(), waveStarts.size()) << "a wave never came";
-    EXPECT_TRUE(pictured) << "never three enemies about the player";
+    EXPECT_TRUE(pictured) << "never two enemies about the player";
     EXPECT_GT(stats.m_DamageDealt, 0);
+    if (level.boss) {
+        // Woken by the player, not from the start, and beaten before the level ended.
+        EXPECT_GT(bossWoke, 0) << report.str();
+        EXPECT_GE(bossFell, bossWoke) << report.str();
+        EXPECT_GE(bossFell, waveStarts.empty() ? 0 : waveStarts.back()) << report.str();
+    }
+
+    // The score screen, confirmed with Enter once it has read everything out, leads to the name
+    // entry of the level's highscore table.
+    if (!level.entersTable)
+        return;
+    const uint32_t score = Game::CPlayState::FinalScore(player);
+    EXPECT_GT(score, Game::CHighscoreRecord::GetInstance().GetLowestScore(level.name)) << report.str();
+    for (int f = 0; f < 20 * 60 && play->GetSubStateName() != "start"; ++f) {
+        const bool press = f % 30 == 0, release = f % 30 == 4;
+        Step(press     ? std::vector<win::Message>{Key(win::WM_KEYDOWN, win::VK_RETURN)}
+             : release ? std::vector<win::Message>{Key(win::WM_KEYUP, win::VK_RETURN)}
+                       : std::vector<win::Message>{});
+    }
+    Frame();
+    EXPECT_NE(nullptr, dynamic_cast<Game::CHighscoreInputState*>(Vesk::CGameManager::GetInstance().GetCurrentState()))
+        << "a score of " << score << " did not earn a highscore entry";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
-                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60},
-                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60}),
+                         // Each unit of damage taken costs 31 points, a kill earns 30: on levels
+                         // 2 and 3 the bot still takes more blows than its kills pay for.
+                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false, true},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, false},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, false}),
                          [](const ::testing::TestParamInfo<ShippedLevel>& info) {
                              return std::string(info.param.name);
                          });

@@ -11,6 +11,7 @@
 #include "game/moves/CMoveQueue.h"
 #include "game/terrain/CTerrain.h"
 #include "game/world/CLevelManager.h"
+#include "physics/CRigidBody.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -29,25 +30,39 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A player at the keyboard who lets the enemy come and strike first. It holds its ground until an
 // enemy attack shows (or its patience runs out), then walks to the nearest living enemy (one that
-// can be hurt first) and swings a combo at it, pressing again once the last swing is over; after
-// the combo it dodges away and waits again. While dead it presses attack to revive. A press holds
+// can be hurt first; with none left, to a boss that waits, which wakes as it comes near) and swings
+// a combo at it, pressing again once the last swing is over; after the combo it dodges away and
+// waits again. While dead it presses attack to revive. A press holds
 // its key for a few frames and presses come no faster than a person's fingers, about seven a
 // second; it walks round what stands in its way, reading the ground as a person sees it.
 class FightBot {
 public:
+    // A bot that dodges also steps out of the way of every enemy blow about to land.
+    explicit FightBot(bool dodges = false) : m_Dodges(dodges) {}
+
     // This frame's key messages.
     std::vector<win::Message> Step(const CCharacter& player)
     {
         ++m_Frame;
         std::set<uint32_t> keys;
         const CCharacter* enemy = NearestEnemy(player);
+        if (!enemy)
+            enemy = WaitingBoss();
         const bool free = player.GetMoveQueue().IsEmpty() && player.m_ActionLockTimer <= 0.0f;
         if (EnemyAttackShows(player))
             m_Patience = 0.0f;
         m_Patience -= kFrame;
+        CVector3D threat;
         if (player.m_Health < 1) {
             if (m_Frame % 20 == 0)
                 Tap(kAttack);
+        } else if (m_Dodges && free && m_Frame >= m_LastDodge + kDodgeGap && ThreatNear(player, threat) &&
+                   Tap(kDodge)) {
+            m_LastDodge = m_Frame;
+            // Out of the way of a blow about to land, then straight back at it.
+            Steer(player.GetPosition().x - threat.x, player.GetPosition().z - threat.z, keys);
+            m_Swings = 0;
+            m_Patience = 0.0f;
         } else if (enemy && m_Patience <= 0.0f) {
             const float dx = enemy->GetPosition().x - player.GetPosition().x;
             const float dz = enemy->GetPosition().z - player.GetPosition().z;
@@ -96,6 +111,20 @@ public:
         return enemies;
     }
 
+    // A boss standing in the level that its trigger has not woken yet: a living character whose
+    // boss controller is disabled.
+    static CCharacter* WaitingBoss()
+    {
+        for (const auto& [name, entity] : Game::CEntityFactory::GetInstance().GetLiveEntities()) {
+            auto* character = dynamic_cast<CCharacter*>(entity);
+            const Game::IController* controller = character ? character->GetController() : nullptr;
+            if (controller && controller->GetControllerType() == Game::BIGBOSS && !controller->m_Enabled &&
+                character->m_LifeState == Game::LIFE_ALIVE)
+                return character;
+        }
+        return nullptr;
+    }
+
 private:
     static constexpr uint32_t kAttack = 'J';
     static constexpr uint32_t kDodge = 'K';
@@ -107,6 +136,9 @@ private:
     // up to the second.
     static constexpr float kSwingReach = 6.0f;
     static constexpr float kStandOff = 2.5f;
+    // An enemy blow this near makes it dodge, at most once in kDodgeGap frames.
+    static constexpr float kThreatReach = 16.0f;
+    static constexpr uint64_t kDodgeGap = 90;
     // Beyond this a coordinate is not worth a key.
     static constexpr float kDeadZone = 1.5f;
     // A press holds its key this many frames; two presses are at least kPressGap frames apart.
@@ -141,6 +173,24 @@ private:
         return false;
     }
 
+    // An enemy attack under way within reach of the player; where it is.
+    static bool ThreatNear(const CCharacter& player, CVector3D& where)
+    {
+        for (const Game::AttackRecord* attack : Game::CAttackPool::GetInstance().GetActiveAttacks()) {
+            // Blows of characters only: a trap's strikes are walked round, not dodged.
+            const auto* user = dynamic_cast<const CCharacter*>(attack->m_User.Get());
+            if (!user || user == &player)
+                continue;
+            const CVector3D at = attack->m_pBody ? attack->m_pBody->GetPosition() : user->GetPosition();
+            const CVector3D d = at - player.GetPosition();
+            if (d.x * d.x + d.z * d.z < kThreatReach * kThreatReach) {
+                where = at;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Starts a press of the key unless one is held or the last press was too recent.
     bool Tap(uint32_t key)
     {
@@ -167,13 +217,27 @@ private:
         return column.mBlockHeight;
     }
 
+    // Whether a trap stands at the point, its box widened by the margin.
+    static bool OnTrap(float x, float z, float margin)
+    {
+        for (const Game::CEntity* trap : Game::CEntityFactory::GetInstance().FindByType(Game::GENERIC_TRAPS)) {
+            CAABB box;
+            trap->GetBoundingBox(box);
+            if (x > box.min.x - margin && x < box.max.x + margin && z > box.min.z - margin && z < box.max.z + margin)
+                return true;
+        }
+        return false;
+    }
+
     // Whether the player's body, a step further along the unit direction, stands on ground no
-    // higher than where it stands now.
+    // higher than where it stands now and clear of the traps.
     static bool IsOpen(const CCharacter& player, float ux, float uz)
     {
         const CVector3D at = player.GetPosition();
         const unsigned here = GroundTop(at.x, at.z);
         const float half = 0.5f * player.GetDimensions().x;
+        if (OnTrap(at.x + ux * kLookAhead, at.z + uz * kLookAhead, half))
+            return false;
         for (const float cx : {-half, half})
             for (const float cz : {-half, half}) {
                 const unsigned ahead = GroundTop(at.x + ux * kLookAhead + cx, at.z + uz * kLookAhead + cz);
@@ -235,6 +299,8 @@ private:
     std::map<uint32_t, uint64_t> m_TapUntil;
     uint64_t m_Frame = 0;
     uint64_t m_LastPress = 0;
+    uint64_t m_LastDodge = 0;
+    bool m_Dodges = false;
     int m_LastWay = -1;
     int m_Swings = 0;
     float m_Patience = kPatience;

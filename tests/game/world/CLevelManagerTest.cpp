@@ -3,6 +3,7 @@
 #include "LevelTestSupport.h"
 
 #include "game/base/GameEnums.h"
+#include "game/controllers/IController.h"
 #include "game/entities/CGameTrigger.h"
 #include "game/terrain/CLevelWall.h"
 #include "game/voxel/CubeHeightMap.h"
@@ -17,7 +18,7 @@ using CLevelManagerTest = leveltest::LevelFixture;
 const struct {
     const char* level;
     int width, depth;
-} kLevels[] = {{"arena2", 100, 50}, {"emeraldroom", 90, 44}, {"purpleroom", 80, 40}};
+} kLevels[] = {{"arena2", 100, 50}, {"emeraldroom", 90, 44}, {"purpleroom", 104, 40}};
 
 std::vector<Game::CEntity*> OfType(int type) { return Game::CEntityFactory::GetInstance().FindByType(type); }
 
@@ -42,6 +43,7 @@ TEST_F(CLevelManagerTest, ShippedLevelsLoadTheirGroundAndObjects)
 
         const std::vector<Game::CEntity*> players = Factory().FindByName("player");
         ASSERT_EQ(players.size(), 1u);
+        const CVector3D start = players[0]->GetPosition();
         EXPECT_EQ(players[0]->GetType(), Game::GENERIC_CHARACTER);
         EXPECT_GE(OfType(Game::WAVELOCATION).size(), 4u);
         const std::vector<Game::CEntity*> crates = OfType(Game::DESTRUCTIBLE_OBJECT);
@@ -52,7 +54,7 @@ TEST_F(CLevelManagerTest, ShippedLevelsLoadTheirGroundAndObjects)
         EXPECT_GE(OfType(Game::COLLISIONBOX).size(), 1u);
 
         // Everything placed on the ground stands inside the arena, on its column.
-        for (int type : {Game::GENERIC_CHARACTER, Game::WAVELOCATION, Game::DESTRUCTIBLE_OBJECT})
+        for (int type : {Game::GENERIC_CHARACTER, Game::WAVELOCATION, Game::DESTRUCTIBLE_OBJECT, Game::GENERIC_TRAPS})
             for (Game::CEntity* e : OfType(type)) {
                 SCOPED_TRACE(e->GetName());
                 const CVector3D& p = e->GetPosition();
@@ -62,15 +64,30 @@ TEST_F(CLevelManagerTest, ShippedLevelsLoadTheirGroundAndObjects)
                 ASSERT_LT(int(column.mBlockWidth), l.width);
                 ASSERT_LT(int(column.mBlockDepth), l.depth);
                 Manager().GetTerrain()->FindColumnTop(column);
-                // Centred a few units over the column's top face: above it, not in the air.
+                // Centred a few units over the column's top face (a tall body its half height):
+                // above it, not in the air.
                 const float face = 4.0f * float(column.mBlockHeight) - 2.0f;
                 EXPECT_GT(p.y, face);
-                EXPECT_LE(p.y, face + 6.0f);
+                EXPECT_LE(p.y, face + std::max(6.0f, 0.5f * e->GetDimensions().y + 2.0f));
             }
+
+        // The last level ends with its boss, who waits for the player in the zone of its trigger.
+        const std::vector<Game::CEntity*> bossTriggers = OfType(Game::BOSS_EVENT_TRIGGER);
+        ASSERT_EQ(bossTriggers.size(), std::string(l.level) == "purpleroom" ? 1u : 0u);
+        for (Game::CEntity* trigger : bossTriggers) {
+            const std::vector<Game::CEntity*> slaves = static_cast<Game::CGameTrigger*>(trigger)->GetSlaveEntities();
+            ASSERT_FALSE(slaves.empty());
+            ASSERT_NE(slaves.front()->GetController(), nullptr);
+            EXPECT_EQ(slaves.front()->GetController()->GetControllerType(), Game::BIGBOSS);
+            EXPECT_FALSE(slaves.front()->GetController()->m_Enabled);
+            CAABB zone;
+            trigger->GetBoundingBox(zone);
+            EXPECT_TRUE(Inside(slaves.front()->GetPosition(), zone));
+            EXPECT_FALSE(Inside(start, zone));
+        }
 
         // The level's triggers let the player in: arena2 cheers at the start. No level locks the
         // camera, since a lock would keep the player in its view to the end of the level.
-        const CVector3D start = players[0]->GetPosition();
         const std::vector<Game::CEntity*> sounds = OfType(Game::SOUND_TRIGGER);
         EXPECT_EQ(sounds.size(), std::string(l.level) == "arena2" ? 1u : 0u);
         EXPECT_TRUE(OfType(Game::CAMERA_LOCK_TRIGGER).empty());

@@ -94,6 +94,30 @@ TEST_F(CWaveManagerTest, WavesSpawnInOrderOneBannerEachAndTheLevelClearsAfterThe
     EXPECT_EQ(Waves().GetGlobalTrigger()->GetState(), Vesk::TRIGGER_STATE_SLEEPING);
 }
 
+TEST_F(CWaveManagerTest, ABossWaitingForItsTriggerHoldsTheLevelOpenUntilItIsBeaten)
+{
+    Game::EntitySetting bossSetting;
+    bossSetting.m_ControllerType = Game::BIGBOSS;
+    bossSetting.m_StartPosition = CVector3D(200.0f, 0.0f, 0.0f);
+    auto* boss = dynamic_cast<Game::CCharacter*>(Make(Game::GENERIC_CHARACTER, "boss", bossSetting));
+    ASSERT_NE(nullptr, boss);
+    ASSERT_NE(nullptr, boss->GetController());
+    m_LevelObjects.insert(boss);
+    boss->GetController()->m_Enabled = false;
+    ASSERT_TRUE(InitWith(R"(<WaveList><only><a><minion count="1"/></a></only></WaveList>)"));
+    Waves().SetOnHold(false);
+    PlayAllWaves();
+    RunFor(10.0f);
+    EXPECT_FALSE(Waves().AreAllWavesCleared()) << "the level ended with its boss still waiting";
+
+    // Woken, the boss is an enemy like any other; beaten, it ends the level.
+    boss->GetController()->m_Enabled = true;
+    RunFor(1.0f);
+    EXPECT_FALSE(Waves().AreAllWavesCleared());
+    boss->Die();
+    EXPECT_TRUE(RunUntil([] { return Waves().AreAllWavesCleared(); }, 2.0f));
+}
+
 TEST_F(CWaveManagerTest, EveryWaveObjectAndEverySpawnedEnemyIsTransient)
 {
     ASSERT_TRUE(InitWith(kThreeWaves));
