@@ -17,6 +17,7 @@
 // memory growth in percent (5); --drawn: draw every frame as the game does; --width and --height:
 // the screen mode (the largest, as the game starts).
 #include "FlowPlayer.h"
+#include "FrameTimes.h"
 
 #include "audio/CAudioSystem.h"
 #include "core/COptionSetting.h"
@@ -29,14 +30,12 @@
 #include "platform/win/Process.h"
 #include "window/CWindowSystem.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -82,21 +81,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
            options.width >= 0 && options.height >= 0;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 double Mib(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
-
-// The frame times of one minute of game time, in milliseconds.
-struct Minute {
-    std::vector<double> all, fight;
-};
 
 // Standard output thrown away while it lives (the hidden-cube removal reports its counts there,
 // and a long run must not keep them); the soak's own report goes through stdio.
@@ -177,9 +162,7 @@ int main(int argc, char** argv)
     Vesk::CInputManager& input = Vesk::CInputManager::GetInstance();
     soak::FlowPlayer player(kLevels, static_cast<int>(options.levelSeconds * 60.0));
     const long frames = static_cast<long>(options.minutes * kFramesPerMinute);
-    std::vector<Minute> minutes;
-    // Fight frame times by round and level.
-    std::map<std::pair<int, int>, std::vector<double>> fights;
+    soak::FrameTimes times;
     uint64_t afterFirstRound = 0, heapAfterFirstRound = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     long frame = 0;
@@ -207,17 +190,11 @@ int main(int argc, char** argv)
         game.Update();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
-        if (frame % kFramesPerMinute == 0)
-            minutes.emplace_back();
-        Minute& minute = minutes.back();
-        minute.all.push_back(ms);
-        if (fight) {
-            minute.fight.push_back(ms);
-            fights[{player.GetRounds() + 1, player.GetLevelInPlay()}].push_back(ms);
-        }
+        times.Add(ms, fight, {player.GetRounds() + 1, player.GetLevelInPlay()});
         if ((frame + 1) % kFramesPerMinute == 0) {
+            const soak::FrameTimes::MinuteMedians minute = times.EndMinute();
             std::printf("minute %3zu: frame median %.3f ms, fight median %.3f ms, %.1f MiB resident, %s\n",
-                        minutes.size(), Median(minute.all), Median(minute.fight), Mib(win::ResidentBytes()),
+                        times.Minutes().size(), minute.all, minute.fight, Mib(win::ResidentBytes()),
                         soak::FlowPlayer::Screen().c_str());
             std::fflush(stdout);
         }
@@ -225,18 +202,20 @@ int main(int argc, char** argv)
     const uint64_t atEnd = win::ResidentBytes(), heapAtEnd = win::HeapBytesInUse();
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Game::ShutdownGame();
+    times.Finish();
 
     std::printf("\nplayed %.2f min of game time in %.1f s of wall time (%s), %d rounds, %d levels cleared, %d left\n",
                 double(frame) / kFramesPerMinute, wallSeconds, options.drawn ? "drawn" : "not drawn",
                 player.GetRounds(), player.GetLevelsCleared(), player.GetLevelsLeft());
-    for (const auto& [key, times] : fights)
-        std::printf("round %d level %d: fight median %.3f ms over %zu frames\n", key.first, key.second, Median(times),
-                    times.size());
+    for (const auto& [key, fightTimes] : times.Fights())
+        std::printf("round %d level %d: fight median %.3f ms over %zu frames\n", key.first, key.second,
+                    fightTimes.median, fightTimes.frames);
+    const std::vector<soak::FrameTimes::MinuteMedians>& minutes = times.Minutes();
     if (!minutes.empty()) {
-        const double first = Median(minutes.front().all), last = Median(minutes.back().all);
+        const double first = minutes.front().all, last = minutes.back().all;
         std::printf("frame median: first minute %.3f ms, last minute %.3f ms, ratio %.2f\n", first, last,
                     first > 0.0 ? last / first : 0.0);
-        const double firstFight = Median(minutes.front().fight), lastFight = Median(minutes.back().fight);
+        const double firstFight = minutes.front().fight, lastFight = minutes.back().fight;
         std::printf("fight median: first minute %.3f ms, last minute %.3f ms\n", firstFight, lastFight);
     }
     if (player.GetRounds() < 1 || afterFirstRound == 0) {
