@@ -141,8 +141,8 @@ TEST_F(CLevelEditorTest, EnteringFreezesAndHidesAndLeavingRestores)
     Editor().Resume();
     Frame();
     EXPECT_EQ(GameManager().GetStateCount(), 1u);
-    // Everything shown on entry is back, with what the level brought up meanwhile.
-    // The start banner ended under the editor and stays hidden.
+    // Everything shown on entry is back, with what the level brought up meanwhile, except the
+    // start banner: it ended under the editor and stays hidden.
     std::set<std::string> after = VisibleElements();
     EXPECT_EQ(after.count("WaveStartBanner"), 0u);
     after.insert("WaveStartBanner");
