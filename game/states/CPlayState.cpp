@@ -167,6 +167,11 @@ void CPlayState::Pause() {}
 
 void CPlayState::Resume()
 {
+    // The level editor shows again, on leaving, what was shown when it covered this state; the
+    // start banner that ended meanwhile stays hidden.
+    if (GetSubStateName() != "start")
+        if (Vesk::CDisplayObject2D* banner = Banner())
+            banner->SetVisible(false);
     CGuiManager::GetInstance().SetCursorHidden(true);
     // Keys pressed while another state was on top do not count here.
     if (m_pListener)

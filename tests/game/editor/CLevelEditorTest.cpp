@@ -141,14 +141,54 @@ TEST_F(CLevelEditorTest, EnteringFreezesAndHidesAndLeavingRestores)
     Editor().Resume();
     Frame();
     EXPECT_EQ(GameManager().GetStateCount(), 1u);
-    // Everything shown on entry is back, with what the level brought up meanwhile.
-    const std::set<std::string> after = VisibleElements();
+    // Everything shown on entry is back, with what the level brought up meanwhile, except the
+    // start banner: it ended under the editor and stays hidden.
+    std::set<std::string> after = VisibleElements();
+    EXPECT_EQ(after.count("WaveStartBanner"), 0u);
+    after.insert("WaveStartBanner");
     EXPECT_TRUE(std::includes(after.begin(), after.end(), shown.begin(), shown.end()));
     EXPECT_TRUE(Game::CControllerManager::GetInstance().IsEnabled());
     EXPECT_EQ(Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName(), "sidescrolling");
     EXPECT_FALSE(Editor().IsActive());
     EXPECT_EQ(Vesk::IDevGUI::GetInstance().GetPanels().FindBar("Menus"), devgui::kNoBar);
     EXPECT_EQ(Game::CLevelEditorMessageSystem::GetInstance().GetHistorySize(), 0u);
+}
+
+// The editor opened during the start banner and left after some frames: the banner, which goes
+// on under the editor, shows after leaving only while it still runs, and is gone by the time it
+// ends without the editor (about 2.2 s after the play began).
+TEST_F(CLevelEditorTest, TheStartBannerEndsOnTimeAfterTheEditorWasOpenedDuringIt)
+{
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr float kBannerEnd = 2.3f;
+    for (const int framesUnder : {5, 60, 200}) {
+        SCOPED_TRACE(framesUnder);
+        const Game::CPlayState* play = Play(1);
+        const Vesk::CDisplayObject2D* banner = play->GetScreenElements().front();
+        float seconds = kFrame;
+        OpenEditor();
+        seconds += kFrame;
+        ASSERT_EQ(play->GetSubStateName(), "start");
+        for (int i = 0; i < framesUnder; ++i, seconds += kFrame)
+            Frame();
+        Editor().Resume();
+        Frame();
+        seconds += kFrame;
+        ASSERT_EQ(GameManager().GetStateCount(), 1u);
+        ASSERT_EQ(GameManager().GetCurrentState(), play);
+        const bool ended = play->GetSubStateName() != "start";
+        EXPECT_NE(banner->IsVisible(), ended) << "shown after leaving only while it runs";
+        for (; seconds < kBannerEnd; seconds += kFrame)
+            Frame();
+        EXPECT_EQ(play->GetSubStateName(), "running");
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            ASSERT_FALSE(banner->IsVisible()) << i << " frames after its end";
+        }
+        GameManager().PopState();
+        Frame();
+        ASSERT_EQ(GameManager().GetStateCount(), 0u);
+    }
 }
 
 TEST_F(CLevelEditorTest, WithoutALevelTheEditorRefusesToOpen)
