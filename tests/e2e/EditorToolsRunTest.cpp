@@ -7,6 +7,7 @@
 // last raise, Ctrl+A twice redoes them. The probe's edit history, terrain blocks and collision
 // boxes follow every step; pictures of the brush and of the box being drawn and placed are kept
 // under the build tree's tests/artifacts/ as EditorToolsRunTest_<name>.bmp.
+#include "EditorScript.h"
 #include "ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -19,38 +20,7 @@
 
 namespace {
 
-// An input script written frame by frame.
-class Script {
-public:
-    void At(int frame, const std::string& event) { m_Text << frame << " " << event << "\n"; }
-    void Tap(int frame, const std::string& key)
-    {
-        At(frame, "key down " + key);
-        At(frame + 1, "key up " + key);
-    }
-    void CtrlTap(int frame, const std::string& key)
-    {
-        At(frame, "key down CONTROL");
-        Tap(frame + 1, key);
-        At(frame + 2, "key up CONTROL");
-    }
-    // Press at (x0, y0), move in steps to (x1, y1), let go there; returns the next free frame.
-    int Drag(int frame, const std::string& button, int x0, int y0, int x1, int y1, int steps)
-    {
-        At(frame, "mouse move " + Point(x0, y0));
-        At(frame + 1, "mouse down " + button + " " + Point(x0, y0));
-        for (int i = 1; i <= steps; ++i)
-            At(frame + 1 + i, "mouse move " + Point(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps));
-        At(frame + 2 + steps, "mouse up " + button + " " + Point(x1, y1));
-        return frame + 3 + steps;
-    }
-    int Click(int frame, int x, int y) { return Drag(frame, "left", x, y, x, y, 0); }
-    std::string Text() const { return m_Text.str(); }
-
-private:
-    static std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-    std::ostringstream m_Text;
-};
+using Script = e2e::EditorScript;
 
 // The editor's fields of each probe line: "edits" (size@index), "blocks" and "boxes".
 std::vector<std::map<std::string, std::string>> EditorFields(const std::string& probe)
@@ -85,27 +55,7 @@ int CountPixels(const std::string& bmp, const std::function<bool(int, int, int)>
 TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
 {
     Script s;
-    s.CtrlTap(120, "F2");
-    s.Tap(140, "TAB"); // Terrain
-    s.At(150, "key down CONTROL");
-    int f = s.Drag(151, "right", 640, 500, 640, 320, 9); // tilt
-    s.At(f, "key up CONTROL");
-    s.Drag(f + 1, "middle", 640, 300, 390, 420, 10); // pan
-    // Building with a 3 x 3 cubic brush: three clicks on one place, then a drag.
-    s.Tap(180, "0xC0");
-    for (int frame : {182, 184})
-        s.Tap(frame, "N");
-    for (int frame : {186, 188})
-        s.Tap(frame, "H");
-    for (int frame : {190, 194, 198})
-        s.Click(frame, 560, 430);
-    s.Drag(204, "left", 760, 470, 800, 470, 2);
-    // Painting with the diamond.
-    s.Tap(214, "0xC0");
-    s.Tap(216, "2");
-    s.Click(220, 430, 530);
-    s.Drag(225, "left", 300, 580, 420, 580, 4);
-    s.At(235, "mouse move 640 330");
+    s.OpenAndShapeTheGround();
     // Spatials: the plane lifted to the ground's top, a box drawn with three clicks.
     for (int frame : {245, 248, 251})
         s.Tap(frame, "TAB");
@@ -125,12 +75,7 @@ TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
     s.CtrlTap(326, "A");
 
     e2e::RunDirectory dir;
-    dir.WriteConfig({{"fullscreen", "0"},
-                     {"initialstate", "PlayState"},
-                     {"levelfile", "assets/levels/arena2.xml"},
-                     {"mute", "1"},
-                     {"scrn_width", "1280"},
-                     {"scrn_height", "720"}});
+    e2e::WriteEditorConfig(dir);
     testsupport::WriteFile(dir.File("tools.txt"), s.Text());
     const std::map<std::string, int> shots = {{"before", 189}, {"brush", 240}, {"drawing", 290}, {"spatials", 300}};
     std::vector<std::string> args = {"--run-dir",      dir.Path(),

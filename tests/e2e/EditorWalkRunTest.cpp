@@ -10,6 +10,7 @@
 // after the banner although the level has no wave file, and the editor opened over it counts
 // the edited blocks and the new box. A picture of each tool at work and of the play is kept
 // under the build tree's tests/artifacts/ as EditorWalkRunTest_<name>.bmp.
+#include "EditorScript.h"
 #include "ProgramRunner.h"
 
 #include "core/CXmlDocument.h"
@@ -24,46 +25,7 @@
 
 namespace {
 
-// An input script written frame by frame.
-class Script {
-public:
-    void At(int frame, const std::string& event) { m_Text << frame << " " << event << "\n"; }
-    void Tap(int frame, const std::string& key) { m_Text << e2e::Tap(frame, key.c_str(), 1); }
-    void CtrlTap(int frame, const std::string& key)
-    {
-        At(frame, "key down CONTROL");
-        Tap(frame + 1, key);
-        At(frame + 2, "key up CONTROL");
-    }
-    // Press at (x0, y0), move in steps to (x1, y1), let go there; returns the next free frame.
-    int Drag(int frame, const std::string& button, int x0, int y0, int x1, int y1, int steps)
-    {
-        At(frame, "mouse move " + Point(x0, y0));
-        At(frame + 1, "mouse down " + button + " " + Point(x0, y0));
-        for (int i = 1; i <= steps; ++i)
-            At(frame + 1 + i, "mouse move " + Point(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps));
-        At(frame + 2 + steps, "mouse up " + button + " " + Point(x1, y1));
-        return frame + 3 + steps;
-    }
-    int Click(int frame, int x, int y) { return Drag(frame, "left", x, y, x, y, 0); }
-    // Three clicks drawing a box: its corner, the opposite corner (the pointer moving there in
-    // four steps), then its top, the pointer moving up by `rise` pixels.
-    void Box(int frame, int x0, int y0, int x1, int y1, int rise)
-    {
-        Click(frame, x0, y0);
-        for (int i = 1; i <= 4; ++i)
-            At(frame + 3 + i, "mouse move " + Point(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
-        Click(frame + 9, x1, y1);
-        for (int i = 1; i <= 4; ++i)
-            At(frame + 12 + i, "mouse move " + Point(x1, y1 - rise * i / 4));
-        Click(frame + 18, x1, y1 - rise);
-    }
-    std::string Text() const { return m_Text.str(); }
-
-private:
-    static std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-    std::ostringstream m_Text;
-};
+using Script = e2e::EditorScript;
 
 // Pixels that pass the test in a screenshot's rectangle, given in fractions of its width and
 // height (the editor's pictures are the window's size, the play's the back buffer's).
@@ -105,27 +67,7 @@ void Keep(const e2e::RunDirectory& dir, const std::string& name)
 TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
 {
     Script s;
-    s.CtrlTap(120, "F2");
-    s.Tap(140, "TAB"); // Terrain
-    s.At(150, "key down CONTROL");
-    int f = s.Drag(151, "right", 640, 500, 640, 320, 9); // tilt
-    s.At(f, "key up CONTROL");
-    s.Drag(f + 1, "middle", 640, 300, 390, 420, 10); // pan
-    // Building with a 3 x 3 cubic brush: three clicks on one place, then a drag.
-    s.Tap(180, "0xC0");
-    for (int frame : {182, 184})
-        s.Tap(frame, "N");
-    for (int frame : {186, 188})
-        s.Tap(frame, "H");
-    for (int frame : {190, 194, 198})
-        s.Click(frame, 560, 430);
-    s.Drag(204, "left", 760, 470, 800, 470, 2);
-    // Painting with the diamond.
-    s.Tap(214, "0xC0");
-    s.Tap(216, "2");
-    s.Click(220, 430, 530);
-    s.Drag(225, "left", 300, 580, 420, 580, 4);
-    s.At(235, "mouse move 640 330");
+    s.OpenAndShapeTheGround();
     // Units: the character type, the kobold from the bar's prefab list, made on the ground.
     s.Tap(245, "TAB");
     s.Tap(248, "3");
@@ -159,12 +101,7 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
     s.CtrlTap(415, "F2");
 
     e2e::RunDirectory dir;
-    dir.WriteConfig({{"fullscreen", "0"},
-                     {"initialstate", "PlayState"},
-                     {"levelfile", "assets/levels/arena2.xml"},
-                     {"mute", "1"},
-                     {"scrn_width", "1280"},
-                     {"scrn_height", "720"}});
+    e2e::WriteEditorConfig(dir);
     testsupport::WriteFile(dir.File("walk.txt"), s.Text());
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/walked.xml\n");
     const std::vector<std::pair<int, std::string>> shots = {{240, "brush"},    {270, "units"},  {326, "trigger"},

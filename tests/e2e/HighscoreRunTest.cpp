@@ -37,13 +37,7 @@ constexpr int kFrames = 2280;
 TEST(HighscoreRunTest, TheTestLevelPlayedToItsScoreScreenEntersABCAndTheTableShowsIt)
 {
     e2e::RunDirectory run;
-    std::string level = testsupport::ReadFile(run.File("assets/levels/testarena.xml"));
-    const std::string name = "levelname=\"testarena\"";
-    ASSERT_NE(std::string::npos, level.find(name));
-    level.replace(level.find(name), name.size(), "levelname=\"arena2\"");
-    testsupport::WriteFile(run.File("assets/levels/testarena.xml"), level);
-    testsupport::WriteFile(run.File("assets/scripts/wave/arena2.xml"),
-                           testsupport::ReadFile(run.File("assets/scripts/wave/testarena.xml")));
+    ASSERT_TRUE(run.TestLevelAsLevelOne("assets/levels/testarena.xml"));
     run.WriteConfig({{"initialstate", "PlayState"}, {"levelfile", "assets/levels/testarena.xml"}, {"mute", "1"}});
 
     std::string script = "5 mouse move 1880 1050\n"; // the pointer waits in a corner

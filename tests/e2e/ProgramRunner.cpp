@@ -25,6 +25,20 @@ void RunDirectory::WriteConfig(const std::vector<std::pair<std::string, std::str
     testsupport::WriteFile(File("assets/systemconfig.xml"), xml);
 }
 
+bool RunDirectory::TestLevelAsLevelOne(const std::string& into) const
+{
+    std::string level = testsupport::ReadFile(File("assets/levels/testarena.xml"));
+    const std::string name = "levelname=\"testarena\"";
+    const size_t at = level.find(name);
+    if (at == std::string::npos)
+        return false;
+    level.replace(at, name.size(), "levelname=\"arena2\"");
+    testsupport::WriteFile(File(into), level);
+    testsupport::WriteFile(File("assets/scripts/wave/arena2.xml"),
+                           testsupport::ReadFile(File("assets/scripts/wave/testarena.xml")));
+    return true;
+}
+
 static std::string Quote(const std::string& text)
 {
     std::string quoted = "'";

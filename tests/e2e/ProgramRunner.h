@@ -24,6 +24,10 @@ public:
     std::string File(const std::string& relative) const { return m_Bin + "/" + relative; }
     // Replaces "assets/systemconfig.xml" with the given option values.
     void WriteConfig(const std::vector<std::pair<std::string, std::string>>& options) const;
+    // Writes the test level "testarena" under level 1's name ("arena2") to the level file `into`
+    // (relative to the run directory), and its wave file as level 1's, so that its records land on
+    // the highscore table's first page. False when the test level does not carry its name.
+    bool TestLevelAsLevelOne(const std::string& into) const;
 
 private:
     testsupport::ScratchDir m_Dir;

@@ -164,13 +164,7 @@ void Walk(const Controls& c)
     e2e::RunDirectory run;
     // The level selection's first button plays "assets/levels/arena2.xml": in this run the test
     // level, under level 1's name, so that its record lands on the highscore table's first page.
-    std::string level = testsupport::ReadFile(run.File("assets/levels/testarena.xml"));
-    const std::string name = "levelname=\"testarena\"";
-    ASSERT_NE(std::string::npos, level.find(name));
-    level.replace(level.find(name), name.size(), "levelname=\"arena2\"");
-    testsupport::WriteFile(run.File("assets/levels/arena2.xml"), level);
-    testsupport::WriteFile(run.File("assets/scripts/wave/arena2.xml"),
-                           testsupport::ReadFile(run.File("assets/scripts/wave/testarena.xml")));
+    ASSERT_TRUE(run.TestLevelAsLevelOne("assets/levels/arena2.xml"));
     run.WriteConfig({{"bgm_vol", "0.5"},
                      {"fullscreen", "0"},
                      {"initialstate", "CtrlState"},
