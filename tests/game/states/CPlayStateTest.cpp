@@ -424,7 +424,6 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
         ASSERT_EQ(c.points, master.GetPlayerStats(player).m_Points);
 
         RunUntilSubState(*play, "endgame", 5.0f);
-        EXPECT_EQ(0u, ShownCrests()) << "the score screen hides the skill crests";
         float seconds = 0.0f;
         while (play->GetScorePhase() <= 7 && seconds < 10.0f) {
             if (seconds >= 7.5f && seconds < 7.5f + kFrame) {
@@ -437,6 +436,7 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
             seconds += kFrame;
         }
         EXPECT_NEAR(2.5f + 1.8f + 6.0f * 0.6f, seconds, 10.0f * kFrame);
+        EXPECT_EQ(0u, ShownCrests()) << "the score screen hides the skill crests";
         const std::pair<int, const char*> rows[] = {
             {CPlayState::RowScore, "SCORE:"},         {CPlayState::RowKills, "KILLS:"},
             {CPlayState::RowDamage, "DAMAGE TAKEN:"}, {CPlayState::RowDeaths, "DEATHS:"},
