@@ -9,6 +9,7 @@
 #include "game/states/GameStates.h"
 #include "game/world/CLevelManager.h"
 #include "input/CInputManager.h"
+#include "math/Random.h"
 #include "platform/dialogs/ScriptedFileDialogs.h"
 #include "window/CWindowSystem.h"
 
@@ -106,6 +107,8 @@ int RunGame(const DeveloperOptions& options)
         game.AddScreenshotAt(frame, path);
     if (!game.Init(10, 10, 500, 280, "Thrummock", fullscreen > 0))
         return 1;
+    if (options.randomSeed)
+        SeedRandom(*options.randomSeed);
 
     RegisterGuiCallbacks();
     Vesk::CManagerTable managers = GameManagerTable();

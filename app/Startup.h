@@ -7,6 +7,7 @@
 #include "game/world/GameStartup.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ struct DeveloperOptions {
     std::string dialogAnswers;  // a file of answers that the file dialogs take in place of a person
     // BMP files that receive the pictures of the frames with these indices (from 0)
     std::vector<std::pair<uint64_t, std::string>> timedScreenshots;
+    // the random generator's seed in place of the start time, so that a run can be repeated
+    std::optional<unsigned> randomSeed;
 };
 
 // 0 after a normal run, 1 when the engine failed to start or the input script, the probe file or

@@ -6,6 +6,7 @@
 #include "window/CWindowSystem.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,7 +25,7 @@ void PrintUsage()
         stderr,
         "usage: thrummock [--run-dir DIR] [--frames N] [--fixed-dt SECONDS] [--input-script FILE]\n"
         "                 [--screenshot FILE] [--screenshot-at FRAME:FILE ...] [--probe FILE]\n"
-        "                 [--probe-entity NAME] [--dialog-answers FILE]\n"
+        "                 [--probe-entity NAME] [--dialog-answers FILE] [--seed N]\n"
         "  --run-dir DIR       run directory holding assets/ (env THRUMMOCK_RUN_DIR; default ../bin "
         "beside the executable)\n"
         "  --frames N          quit after N frames (env THRUMMOCK_FRAMES)\n"
@@ -38,7 +39,8 @@ void PrintUsage()
         "  --probe-entity NAME end each probe line with the position of the entity NAME (env "
         "THRUMMOCK_PROBE_ENTITY)\n"
         "  --dialog-answers FILE  answer the file dialogs from FILE, one \"choose <path>\" or \"cancel\" a line "
-        "(env THRUMMOCK_DIALOG_ANSWERS)\n");
+        "(env THRUMMOCK_DIALOG_ANSWERS)\n"
+        "  --seed N            seed the random generator with N in place of the start time (env THRUMMOCK_SEED)\n");
 }
 
 bool ParseUnsigned(const std::string& text, uint64_t& out)
@@ -81,6 +83,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
     std::string runDir = win::GetEnvironmentVariable("THRUMMOCK_RUN_DIR");
     std::string frames = win::GetEnvironmentVariable("THRUMMOCK_FRAMES");
     std::string fixedDt = win::GetEnvironmentVariable("THRUMMOCK_FIXED_DT");
+    std::string seed = win::GetEnvironmentVariable("THRUMMOCK_SEED");
     line.developer.inputScript = win::GetEnvironmentVariable("THRUMMOCK_INPUT_SCRIPT");
     line.developer.screenshot = win::GetEnvironmentVariable("THRUMMOCK_SCREENSHOT");
     line.developer.probe = win::GetEnvironmentVariable("THRUMMOCK_PROBE");
@@ -103,6 +106,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
             line.developer.probe = argv[++i];
         else if (arg == "--probe-entity" && hasValue)
             line.developer.probeEntity = argv[++i];
+        else if (arg == "--seed" && hasValue)
+            seed = argv[++i];
         else if (arg == "--dialog-answers" && hasValue)
             line.developer.dialogAnswers = argv[++i];
         else if (arg == "--screenshot-at" && hasValue)
@@ -119,6 +124,15 @@ CommandLine ParseCommandLine(int argc, char** argv)
     if (!fixedDt.empty() && !ParseSeconds(fixedDt, line.developer.fixedTimeStep)) {
         std::fprintf(stderr, "thrummock: bad fixed time step '%s'\n", fixedDt.c_str());
         line.valid = false;
+    }
+    if (!seed.empty()) {
+        uint64_t value = 0;
+        if (ParseUnsigned(seed, value) && value <= UINT32_MAX) {
+            line.developer.randomSeed = static_cast<unsigned>(value);
+        } else {
+            std::fprintf(stderr, "thrummock: bad seed '%s'\n", seed.c_str());
+            line.valid = false;
+        }
     }
     line.runDirectory = runDir.empty() ? win::GetModuleDirectory() + "/../bin" : runDir;
     // The run directory becomes the working directory, so relative paths are fixed now.

@@ -50,6 +50,8 @@ static std::string Quote(const std::string& text)
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     std::string command = "env";
+    if (!std::getenv("THRUMMOCK_SEED"))
+        command += " THRUMMOCK_SEED=" + std::to_string(kDefaultSeed);
     for (const std::string& entry : env)
         command += " " + Quote(entry);
     command += " " + Quote(testsupport::GameExecutable());

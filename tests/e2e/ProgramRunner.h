@@ -34,6 +34,10 @@ private:
     std::string m_Bin;
 };
 
+// The random seed of every run, so that a run repeats what it did; THRUMMOCK_SEED in the test's
+// own environment (to try other seeds) or in `env` takes its place.
+constexpr unsigned kDefaultSeed = 1;
+
 // Runs the game with the arguments and extra environment entries ("NAME=value").
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 

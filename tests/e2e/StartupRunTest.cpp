@@ -78,5 +78,7 @@ TEST(ProgramRunTest, AMissingDefinitionFileStopsStartupAtTheResourceManager)
 TEST(ProgramRunTest, BadOptionsOrRunDirectoryExitNonZero)
 {
     EXPECT_NE(0, RunGame({"--frames", "many"}).exitCode);
+    EXPECT_NE(0, RunGame({"--seed", "-3"}).exitCode);
+    EXPECT_NE(0, RunGame({"--frames", "1"}, {"THRUMMOCK_SEED=4294967296"}).exitCode);
     EXPECT_NE(0, RunGame({"--run-dir", "/nonexistent/thrummock"}).exitCode);
 }
