@@ -168,10 +168,10 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
-                         // Each unit of damage taken costs 31 points, a kill earns 30: on levels
-                         // 2 and 3 the bot still takes more blows than its kills pay for.
+                         // Each unit of damage taken costs 31 points, a kill earns 30: on level 3
+                         // the bot still takes more blows than its kills pay for.
                          ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false, true},
-                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, false},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, true},
                                            ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, false}),
                          [](const ::testing::TestParamInfo<ShippedLevel>& info) {
                              return std::string(info.param.name);

@@ -37,7 +37,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // second; it walks round what stands in its way, reading the ground as a person sees it.
 class FightBot {
 public:
-    // A bot that dodges also steps out of the way of every enemy blow about to land.
+    // A bot that dodges also steps out of the way of every enemy blow about to land and out of the
+    // line of every shot flying at it.
     explicit FightBot(bool dodges = false) : m_Dodges(dodges) {}
 
     // This frame's key messages.
@@ -52,10 +53,15 @@ public:
         if (EnemyAttackShows(player))
             m_Patience = 0.0f;
         m_Patience -= kFrame;
-        CVector3D threat;
+        CVector3D threat, aside;
         if (player.m_Health < 1) {
             if (m_Frame % 20 == 0)
                 Tap(kAttack);
+        } else if (m_Dodges && ShotComing(player, aside)) {
+            // Out of the line of a shot flying at it, dodging when it can.
+            Steer(aside.x, aside.z, keys);
+            if (free && m_Frame >= m_LastDodge + kDodgeGap && Tap(kDodge))
+                m_LastDodge = m_Frame;
         } else if (m_Dodges && free && m_Frame >= m_LastDodge + kDodgeGap && ThreatNear(player, threat) &&
                    Tap(kDodge)) {
             m_LastDodge = m_Frame;
@@ -139,6 +145,10 @@ private:
     // An enemy blow this near makes it dodge, at most once in kDodgeGap frames.
     static constexpr float kThreatReach = 16.0f;
     static constexpr uint64_t kDodgeGap = 90;
+    // A shot this far ahead on its way is watched; one whose line passes within kShotClearance of
+    // the player's middle (the shot's and the player's half widths) is stepped out of.
+    static constexpr float kShotWatch = 30.0f;
+    static constexpr float kShotClearance = 4.0f;
     // Beyond this a coordinate is not worth a key.
     static constexpr float kDeadZone = 1.5f;
     // A press holds its key this many frames; two presses are at least kPressGap frames apart.
@@ -187,6 +197,33 @@ private:
                 where = at;
                 return true;
             }
+        }
+        return false;
+    }
+
+    // A shot of an enemy flying at the player whose line passes near it; the way out of that line
+    // (across the flight, on the side the player already stands).
+    static bool ShotComing(const CCharacter& player, CVector3D& aside)
+    {
+        for (const Game::AttackRecord* attack : Game::CAttackPool::GetInstance().GetActiveAttacks()) {
+            const auto* user = dynamic_cast<const CCharacter*>(attack->m_User.Get());
+            if (!user || user == &player || attack->m_MovementType != Game::ATTACK_FLIES || !attack->m_pBody)
+                continue;
+            // A shot flies on from its user, so the user stands behind it on its line.
+            const CVector3D at = attack->m_pBody->GetPosition();
+            const float fx = at.x - user->GetPosition().x, fz = at.z - user->GetPosition().z;
+            const float flight = std::hypot(fx, fz);
+            if (flight < 1e-3f)
+                continue;
+            const float ux = fx / flight, uz = fz / flight;
+            const float px = player.GetPosition().x - at.x, pz = player.GetPosition().z - at.z;
+            const float ahead = px * ux + pz * uz;
+            const float across = -px * uz + pz * ux;
+            if (ahead < 0.0f || ahead > kShotWatch || std::fabs(across) > kShotClearance)
+                continue;
+            const float side = across >= 0.0f ? 1.0f : -1.0f;
+            aside = CVector3D(-uz * side, 0.0f, ux * side) * (4.0f * kDeadZone);
+            return true;
         }
         return false;
     }
