@@ -90,7 +90,14 @@ void CPlayState::BuildSubStates()
 
 bool CPlayState::IsRunning() { return CGameMaster::GetInstance().GetPhase() >= PHASE_RUNNING; }
 
-bool CPlayState::IsLevelCleared() { return CWaveManager::GetInstance().AreAllWavesCleared(); }
+// A level is over once its waves are beaten, or once its boss has fallen (the boss marks the level
+// complete): after that the camera stays where the boss fight locked it and the pause no longer
+// opens, so play that went on would leave the player nowhere to go.
+bool CPlayState::IsLevelCleared()
+{
+    return CWaveManager::GetInstance().AreAllWavesCleared() ||
+           CGameMaster::GetInstance().GetPhase() == PHASE_LEVEL_COMPLETE;
+}
 
 bool CPlayState::IsPlayOver() { return CGameMaster::GetInstance().GetPhase() >= PHASE_GAME_OVER; }
 
@@ -209,6 +216,8 @@ void CPlayState::RunningUpdate(float)
 void CPlayState::EndgameEnter()
 {
     m_Timer = kScoreScreenDelay;
+    // Waves a fallen boss left unbeaten send nothing more.
+    CWaveManager::GetInstance().SetOnHold(true);
     if (CPlayerController* controller = ControllerOf(FirstPlayer())) {
         controller->SetHudVisible(false);
         controller->Update(0.0f);

@@ -374,6 +374,21 @@ TEST_F(CPlayStateTest, EscapeDuringTheBannerDoesNotPauseLaterButEscapeStartOrYIn
     }
 }
 
+TEST_F(CPlayStateTest, ABossThatFallsBeforeTheWavesAreBeatenEndsTheLevel)
+{
+    CPlayState* play = Play(1);
+    RunUntilSubState(*play, "running", 5.0f);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    ASSERT_FALSE(Game::CWaveManager::GetInstance().AreAllWavesCleared());
+    // What the boss does as it falls.
+    Game::CGameMaster::GetInstance().MarkLevelComplete();
+    Frame();
+    EXPECT_EQ("endgame", play->GetSubStateName());
+    Frame();
+    EXPECT_TRUE(Game::CWaveManager::GetInstance().IsOnHold());
+}
+
 TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoosesTheNextState)
 {
     // A level with a player and no waves: it is cleared as soon as the banner has gone.
