@@ -160,7 +160,6 @@ void CLESpatialsTool::Show()
     m_Bar.AddButton("RegionTypesText", nullptr, this, "label='RegionTypes'");
     m_Bar.AddVarRW("SpatialsTypeVar", IDevGUI::DefineEnum("RegionTypeEnum", {}), &m_RegionType,
                    "label='Spatials' enum='0 {Rectangular Spatials}, 1 {Circular Spatials}' key=1");
-    IDevGUI::Define("SpatialsBar/Prefab group='Prefabs'");
     m_Listener->SetEnabled(true);
     SetSpatialsMode(m_SpatialsMode);
 }

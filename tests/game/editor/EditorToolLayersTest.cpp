@@ -1,6 +1,6 @@
 // The editor's layers over a running level: the Terrain layer shows the terrain brush and takes
 // the camera's keys away, the Spatials layer shows the spatials tool, and every other layer hides
-// both (the brush's highlight cleared).
+// both (the brush's highlight cleared). Opening a tool's bar reports no definition problem.
 #include "../gui/GuiScreenFixture.h"
 
 #include "frame/CGameManager.h"
@@ -18,6 +18,8 @@
 #include "render/CCameraManager.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -71,6 +73,7 @@ TEST_F(EditorToolLayersTest, EachLayerShowsItsTool)
         {CLevelEditor::TerrainLayer, true, false, false}, {CLevelEditor::UnitsLayer, false, false, true},
         {CLevelEditor::SpatialsLayer, false, true, true}, {CLevelEditor::NoLayers, false, false, true},
     };
+    ::testing::internal::CaptureStderr();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.layer);
         editor.GetTerrainBrush()->SetSelectedBlock({4, 0, 4});
@@ -84,6 +87,8 @@ TEST_F(EditorToolLayersTest, EachLayerShowsItsTool)
         EXPECT_EQ(editor.GetSpatials()->GetListener().IsEnabled(), row.spatials);
         EXPECT_EQ(cameraKeys(), row.keys);
     }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string::npos, log.find("DevGUI:")) << log;
 
     // Leaving the editor takes the tools and their bars away.
     editor.Resume();
