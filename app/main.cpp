@@ -5,8 +5,8 @@
 #include "platform/win/Process.h"
 #include "window/CWindowSystem.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
