@@ -55,17 +55,8 @@ void PanelView::DrawBar(Panels& panels, const PanelBar& bar)
     // A new position or size applies once, so that the user may move the bar afterwards.
     uint32_t& placed = m_PlacedSerial[bar.id];
     if (placed != bar.placementSerial) {
-        if (bar.hasPosition) {
-            // A bar laid out for a larger screen is pulled back inside this one, so that all of it
-            // shows (a bar larger than the screen keeps its top left corner on it).
-            const ImVec2 display = ImGui::GetIO().DisplaySize;
-            float x = static_cast<float>(bar.x), y = static_cast<float>(bar.y);
-            if (bar.hasSize) {
-                x = std::min(x, display.x - static_cast<float>(bar.width));
-                y = std::min(y, display.y - static_cast<float>(bar.height));
-            }
-            ImGui::SetNextWindowPos(ImVec2(std::max(0.0f, x), std::max(0.0f, y)));
-        }
+        if (bar.hasPosition)
+            ImGui::SetNextWindowPos(ImVec2(static_cast<float>(bar.x), static_cast<float>(bar.y)));
         if (bar.hasSize)
             ImGui::SetNextWindowSize(ImVec2(static_cast<float>(bar.width), static_cast<float>(bar.height)));
         placed = bar.placementSerial;

@@ -59,24 +59,6 @@ TEST(PanelViewTest, ClickedButtonRunsAfterDrawingEvenWhenItDeletesItsBar)
     gui.Frame(draw);
 }
 
-// The editor's tool bars are laid out for a wider screen: one placed past the right edge is drawn
-// flush with it, so that its button is found where the pulled-in bar puts it.
-TEST(PanelViewTest, ABarPastTheScreensEdgeIsPulledBackInside)
-{
-    imguitest::HeadlessContext gui(1280.0f, 720.0f);
-    devgui::Panels panels;
-    devgui::PanelView view;
-    auto draw = [&] { view.Draw(panels); };
-
-    Clicks clicks;
-    const devgui::BarId bar = panels.NewBar("ObjectControlBar");
-    ASSERT_TRUE(panels.AddButton(bar, "Reload", &Count, &clicks, "label='Reload'"));
-    ASSERT_TRUE(panels.Define("ObjectControlBar position='1050 600' size='300 200'"));
-    gui.Frame(draw);
-    Click(gui, 1280.0f - 300.0f + 14.0f, 720.0f - 200.0f + 34.0f, draw);
-    EXPECT_EQ(1, clicks.count);
-}
-
 TEST(PanelViewTest, CheckboxClickWritesTheVariableAndReadOnlyOnesStay)
 {
     imguitest::HeadlessContext gui;
