@@ -542,6 +542,10 @@ void CPlayerController::Revive(CCharacter& owner)
     owner.SetDirection(CVector3D(1.0f, 0.0f, 0.0f));
     owner.m_Spawning = true;
     owner.SetVisible(true);
+    // A player who fell off the level comes back where it last stood, not below the kill plane,
+    // where it would die again at once.
+    if (owner.GetPosition().y < CCharacter::kKillPlaneY)
+        owner.SetPosition(owner.GetFooting());
     owner.StopMoving();
     owner.GetMoveQueue().Clear();
     if (Vesk::CRigidBody* body = owner.GetBody()) {

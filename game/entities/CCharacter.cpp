@@ -55,6 +55,7 @@ void CCharacter::Init(const std::string& name, const EntitySetting& setting)
         m_pBody->SetFriction(kFriction);
     m_Dodging = false;
     m_KeepVertical = false;
+    m_HasFooting = false;
 }
 
 void CCharacter::BuildLifeMachine()
@@ -86,6 +87,10 @@ void CCharacter::Update(float dt)
 {
     if (m_LifeMachine)
         m_LifeMachine->Update(dt);
+    if (!m_HasFooting) {
+        m_Footing = m_Position;
+        m_HasFooting = true;
+    }
     CheckGround(dt);
     CountDownTimers(dt);
     m_AirFactor = m_Airborne ? kAirFactor : 1.0f;
@@ -114,6 +119,9 @@ void CCharacter::CheckGround(float dt)
         }
         m_Airborne = false;
         m_TimeSinceGround = 0.0f;
+        // Contacts are those of the last physics pass: a character moved since may stand far away.
+        if (m_Position.y >= kKillPlaneY)
+            m_Footing = m_Position;
         break;
     }
 }

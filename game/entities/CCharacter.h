@@ -87,6 +87,9 @@ public:
     void SetDormant(bool dormant) { m_Dormant = dormant; }
     bool IsDormant() const { return m_Dormant; }
 
+    // Where the character last stood on something; until it has, where its first update found it.
+    const CVector3D& GetFooting() const { return m_Footing; }
+
     // The moves that run the character's body one after another; busy while not empty.
     CMoveQueue& GetMoveQueue() { return m_MoveQueue; }
     const CMoveQueue& GetMoveQueue() const { return m_MoveQueue; }
@@ -149,6 +152,8 @@ private:
     std::unique_ptr<ISkillPocket> m_SkillPocket;
     std::vector<ISharedCharacterController*> m_SharedControllers;
     bool m_Dormant = false;
+    CVector3D m_Footing;
+    bool m_HasFooting = false;
 };
 
 } // namespace Game

@@ -181,6 +181,26 @@ TEST_F(CPlayerActionsTest, DeathLeavesATombstoneAndAPressRevives)
     EXPECT_EQ("death", m_Player->GetMoveQueue().GetFront()->GetName());
 }
 
+// A fall off the level ends below the kill plane; reviving there would kill the player again in the
+// same frame, for ever.
+TEST_F(CPlayerActionsTest, APlayerWhoFellOffTheLevelRevivesWhereItLastStood)
+{
+    SettleIn();
+    const CVector3D stood = m_Player->GetPosition();
+    m_Player->SetPosition(CVector3D(stood.x + 40.0f, Game::CCharacter::kKillPlaneY - 50.0f, stood.z));
+    Run(0.05f);
+    ASSERT_TRUE(m_Controller->IsDead());
+    Run(2.0f);
+    EXPECT_EQ(Strings{"PlayerRevive"}, Tap(KEY_ATTACK));
+    Run(1.0f);
+    EXPECT_FALSE(m_Controller->IsDead());
+    EXPECT_EQ(1, m_Controller->GetDeathCount());
+    EXPECT_EQ(m_Player->m_MaxHealth, m_Player->m_Health);
+    EXPECT_NEAR(stood.x, m_Player->GetPosition().x, 1.0f);
+    EXPECT_NEAR(stood.z, m_Player->GetPosition().z, 1.0f);
+    EXPECT_GT(m_Player->GetPosition().y, Game::CCharacter::kKillPlaneY);
+}
+
 TEST_F(CPlayerActionsTest, APressInTheGraceTimeSpawnsThePlayerWithTheRevive)
 {
     Frame();
