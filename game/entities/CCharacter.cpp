@@ -23,6 +23,8 @@ const float kAirFactor = 0.5f;
 const float kWalkLift = 0.06f;
 const float kKnockUpScale = 30.0f;
 const float kKnockBackScale = 20.0f;
+// Of the body's smallest side: the radius of the sphere a fast character is swept as.
+const float kSweptShare = 0.4f;
 const float kHitHighlight = 1.0f;
 const float kMinNormalLength = 1e-7f;
 // A contact normal this close to a horizontal axis blocks movement along that axis.
@@ -51,8 +53,13 @@ void CCharacter::Init(const std::string& name, const EntitySetting& setting)
     m_DeathSound = setting.m_DeathSound;
     m_Invulnerable = setting.m_Invulnerable;
     BuildLifeMachine();
-    if (m_pBody)
+    if (m_pBody) {
         m_pBody->SetFriction(kFriction);
+        // A knock or a charge can throw a character further in a frame than a level's barrier is
+        // thick; the sphere stays inside the body, clear of the ground it stands on.
+        const CVector3D& size = m_pBody->GetDimensions();
+        m_pBody->SetSweptRadius(kSweptShare * std::min({size.x, size.y, size.z}));
+    }
     m_Dodging = false;
     m_KeepVertical = false;
     m_HasFooting = false;

@@ -202,6 +202,14 @@ void CRigidBody::SetFriction(float friction)
         m_Body->setFriction(friction);
 }
 
+void CRigidBody::SetSweptRadius(float radius)
+{
+    if (!m_Body || !std::isfinite(radius) || radius < 0.0f)
+        return;
+    m_Body->setCcdMotionThreshold(radius);
+    m_Body->setCcdSweptSphereRadius(radius);
+}
+
 void CRigidBody::SetRestitution(float restitution)
 {
     if (m_Body)

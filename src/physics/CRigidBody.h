@@ -84,6 +84,10 @@ public:
     void SetDamping(float linear, float angular);
     void SetFriction(float friction);
     void SetRestitution(float restitution);
+    // A body that moves further than the radius in one step is swept as a sphere of that radius
+    // and stops where the sphere first meets a body that answers contacts, so that it cannot pass
+    // through a wall thinner than its step. 0 switches the sweep off; other values are not taken.
+    void SetSweptRadius(float radius);
     // 0 dynamic, 1 static, 2 no contact response; other values change nothing.
     void SetBodyType(int type);
     int GetBodyType() const { return m_BodyType; }

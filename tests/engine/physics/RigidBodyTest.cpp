@@ -42,6 +42,25 @@ TEST_F(PhysicsTest, AMassZeroBodyStaysWhileAMassOneBodyFalls)
     EXPECT_FLOAT_EQ(falling->GetGravity().y, -1.0f);
 }
 
+// A body knocked at ten units a frame towards a wall one unit thick: unswept it steps through,
+// swept it stops on the near side.
+TEST_F(PhysicsTest, ASweptBodyCannotStepThroughAThinWall)
+{
+    for (const float radius : {0.0f, 0.8f}) {
+        auto wall = AddBox(CVector3D(1, 20, 20), 0.0f, CVector3D(5, 0, 0));
+        wall->SetBodyType(BODY_STATIC);
+        auto body = AddBox(CVector3D(2, 2, 2), 1.0f, CVector3D(0, 0, 0));
+        body->SetGravity(CVector3D(0, 0, 0));
+        body->SetSweptRadius(radius);
+        body->SetLinearVelocity(CVector3D(600, 0, 0));
+        RunFrames(3);
+        if (radius > 0.0f)
+            EXPECT_LT(body->GetPosition().x, 5.0f);
+        else
+            EXPECT_GT(body->GetPosition().x, 5.0f) << "the wall is thin enough to step through";
+    }
+}
+
 TEST_F(PhysicsTest, FactorsLockAxes)
 {
     auto body = AddBox(CVector3D(1, 2, 3), 1.0f, CVector3D(0, 10, 0));
