@@ -8,6 +8,7 @@
 #include "game/controllers/IController.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/entities/CPickupItem.h"
 #include "game/moves/CMoveQueue.h"
 #include "game/terrain/CTerrain.h"
 #include "game/world/CLevelManager.h"
@@ -30,15 +31,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A player at the keyboard who lets the enemy come and strike first. It holds its ground until an
 // enemy attack shows (or its patience runs out), then walks to the nearest living enemy (one that
-// can be hurt first; with none left, to a boss that waits, which wakes as it comes near) and swings
-// a combo at it, pressing again once the last swing is over; after the combo it dodges away and
-// waits again. While dead it presses attack to revive. A press holds
-// its key for a few frames and presses come no faster than a person's fingers, about seven a
-// second; it walks round what stands in its way, reading the ground as a person sees it.
+// can be hurt first) and swings a combo at it, pressing again once the last swing is over; after
+// the combo it dodges away and waits again. With no enemy left for a while (long enough for the
+// next wave to rise) it walks up to a boss that waits, which wakes as it comes near. While dead it
+// presses attack to revive. A press holds its key for a few frames and presses come no faster than
+// a person's fingers, about seven a second; it walks round what stands in its way, reading the
+// ground as a person sees it.
 class FightBot {
 public:
-    // A bot that dodges also steps out of the way of every enemy blow about to land and out of the
-    // line of every shot flying at it.
+    // A bot that dodges also steps out of the box of every enemy blow about to land and out of the
+    // line of every shot flying at it, and gathers the coins, potions and skills lying near.
     explicit FightBot(bool dodges = false) : m_Dodges(dodges) {}
 
     // This frame's key messages.
@@ -47,13 +49,15 @@ public:
         ++m_Frame;
         std::set<uint32_t> keys;
         const CCharacter* enemy = NearestEnemy(player);
-        if (!enemy)
+        if (enemy)
+            m_LastEnemySeen = m_Frame;
+        else if (m_Frame > m_LastEnemySeen + kNextWaveWait)
             enemy = WaitingBoss();
         const bool free = player.GetMoveQueue().IsEmpty() && player.m_ActionLockTimer <= 0.0f;
         if (EnemyAttackShows(player))
             m_Patience = 0.0f;
         m_Patience -= kFrame;
-        CVector3D threat, aside;
+        CVector3D out, aside;
         if (player.m_Health < 1) {
             if (m_Frame % 20 == 0)
                 Tap(kAttack);
@@ -62,13 +66,24 @@ public:
             Steer(aside.x, aside.z, keys);
             if (free && m_Frame >= m_LastDodge + kDodgeGap && Tap(kDodge))
                 m_LastDodge = m_Frame;
-        } else if (m_Dodges && free && m_Frame >= m_LastDodge + kDodgeGap && ThreatNear(player, threat) &&
-                   Tap(kDodge)) {
-            m_LastDodge = m_Frame;
-            // Out of the way of a blow about to land, then straight back at it.
-            Steer(player.GetPosition().x - threat.x, player.GetPosition().z - threat.z, keys);
+        } else if (m_Dodges && BlowOver(player, out)) {
+            // Out of the box of a blow about to land by the shortest open way, dodging when it
+            // can, then straight back at the enemy once the blow is over.
+            Walk(player, out.x, out.z, keys);
+            if (free && m_Frame >= m_LastDodge + kDodgeGap && Tap(kDodge))
+                m_LastDodge = m_Frame;
             m_Swings = 0;
             m_Patience = 0.0f;
+        } else if (const Game::CEntity* pickup = PickupToGather(player, enemy)) {
+            // Coins, potions and skills lying near, while no enemy presses it; one not reached in
+            // kPickupFrames is left where it lies.
+            if (pickup->GetSerial() != m_Gathering)
+                m_GatherFrom = m_Frame;
+            m_Gathering = pickup->GetSerial();
+            if (m_Frame > m_GatherFrom + kPickupFrames)
+                m_LeftLying.insert(m_Gathering);
+            Walk(player, pickup->GetPosition().x - player.GetPosition().x,
+                 pickup->GetPosition().z - player.GetPosition().z, keys);
         } else if (enemy && m_Patience <= 0.0f) {
             const float dx = enemy->GetPosition().x - player.GetPosition().x;
             const float dz = enemy->GetPosition().z - player.GetPosition().z;
@@ -82,7 +97,8 @@ public:
                     m_Patience = kPatience;
                 }
             } else {
-                if (distance > bodies + kStandOff)
+                // Not into the box of a blow about to land: it waits for the blow to pass.
+                if (distance > bodies + kStandOff && !(m_Dodges && BlowAhead(player, dx / distance, dz / distance)))
                     Walk(player, dx, dz, keys);
                 if (distance < bodies + kSwingReach && free && Tap(kAttack))
                     ++m_Swings;
@@ -142,13 +158,21 @@ private:
     // up to the second.
     static constexpr float kSwingReach = 6.0f;
     static constexpr float kStandOff = 2.5f;
-    // An enemy blow this near makes it dodge, at most once in kDodgeGap frames.
-    static constexpr float kThreatReach = 16.0f;
+    // It dodges out of an enemy blow's box at most once in kDodgeGap frames, and keeps this much
+    // clear of the box's edge.
     static constexpr uint64_t kDodgeGap = 90;
+    static constexpr float kBlowMargin = 1.0f;
     // A shot this far ahead on its way is watched; one whose line passes within kShotClearance of
     // the player's middle (the shot's and the player's half widths) is stepped out of.
     static constexpr float kShotWatch = 30.0f;
     static constexpr float kShotClearance = 4.0f;
+    // Frames it waits after the last enemy fell before it goes up to a waiting boss: long enough
+    // for the next wave's enemies to rise.
+    static constexpr uint64_t kNextWaveWait = 480;
+    // It gathers pickups this near while no enemy stands within kPickupSafety.
+    static constexpr float kPickupReach = 40.0f;
+    static constexpr float kPickupSafety = 25.0f;
+    static constexpr uint64_t kPickupFrames = 240;
     // Beyond this a coordinate is not worth a key.
     static constexpr float kDeadZone = 1.5f;
     // A press holds its key this many frames; two presses are at least kPressGap frames apart.
@@ -174,6 +198,35 @@ private:
         return nearest;
     }
 
+    // The nearest pickup lying within kPickupReach that it can take, while the nearest enemy
+    // stands no nearer than kPickupSafety or it waits for the enemy to strike.
+    const Game::CEntity* PickupToGather(const CCharacter& player, const CCharacter* enemy) const
+    {
+        if (!m_Dodges)
+            return nullptr;
+        const CVector3D p = player.GetPosition();
+        if (enemy && m_Patience <= 0.0f) {
+            const CVector3D d = enemy->GetPosition() - p;
+            if (d.x * d.x + d.z * d.z < kPickupSafety * kPickupSafety)
+                return nullptr;
+        }
+        const Game::CEntity* nearest = nullptr;
+        float best = kPickupReach * kPickupReach;
+        for (const Game::CEntity* entity : Game::CEntityFactory::GetInstance().FindByType(Game::PICKUPITEM)) {
+            const auto* pickup = dynamic_cast<const Game::CPickupItem*>(entity);
+            if (!pickup || !pickup->IsCollectable() || pickup->GetCollectedState() != Game::PICKUP_LYING ||
+                m_LeftLying.count(pickup->GetSerial()))
+                continue;
+            const CVector3D d = pickup->GetPosition() - p;
+            const float distance = d.x * d.x + d.z * d.z;
+            if (distance < best && GroundTop(pickup->GetPosition().x, pickup->GetPosition().z) != 0) {
+                best = distance;
+                nearest = pickup;
+            }
+        }
+        return nearest;
+    }
+
     // An attack of anyone but the player is under way.
     static bool EnemyAttackShows(const CCharacter& player)
     {
@@ -183,22 +236,63 @@ private:
         return false;
     }
 
-    // An enemy attack under way within reach of the player; where it is.
-    static bool ThreatNear(const CCharacter& player, CVector3D& where)
+    // The box of an enemy blow under way (not a trap's strike, which is walked round, nor a shot,
+    // which is stepped out of), widened by the player's half width and a margin.
+    template <typename Visit>
+    static void ForEachBlowBox(const CCharacter& player, Visit visit)
     {
+        const float widen = 0.5f * player.GetDimensions().x + kBlowMargin;
         for (const Game::AttackRecord* attack : Game::CAttackPool::GetInstance().GetActiveAttacks()) {
-            // Blows of characters only: a trap's strikes are walked round, not dodged.
             const auto* user = dynamic_cast<const CCharacter*>(attack->m_User.Get());
-            if (!user || user == &player)
+            if (!user || user == &player || !attack->m_pBody || attack->m_MovementType == Game::ATTACK_FLIES)
                 continue;
-            const CVector3D at = attack->m_pBody ? attack->m_pBody->GetPosition() : user->GetPosition();
-            const CVector3D d = at - player.GetPosition();
-            if (d.x * d.x + d.z * d.z < kThreatReach * kThreatReach) {
-                where = at;
-                return true;
-            }
+            const CVector3D at = attack->m_pBody->GetPosition();
+            const CVector3D half = attack->m_Dimension * 0.5f + CVector3D(widen, 0.0f, widen);
+            visit(at - half, at + half);
         }
-        return false;
+    }
+
+    static bool Inside(const CVector3D& min, const CVector3D& max, float x, float z)
+    {
+        return x > min.x && x < max.x && z > min.z && z < max.z;
+    }
+
+    // A blow under way whose box holds the player; the way out of it: of the eight key directions
+    // open to a walk, the one that leaves the box in the shortest walk.
+    static bool BlowOver(const CCharacter& player, CVector3D& out)
+    {
+        const CVector3D p = player.GetPosition();
+        const float never = std::numeric_limits<float>::max();
+        float best = never;
+        ForEachBlowBox(player, [&](const CVector3D& min, const CVector3D& max) {
+            if (!Inside(min, max, p.x, p.z))
+                return;
+            for (int i = 0; i < 8; ++i) {
+                const float angle = float(i) * 0.785398163f;
+                const float ux = std::cos(angle), uz = std::sin(angle);
+                if (!IsOpen(player, ux, uz))
+                    continue;
+                const float tx = ux > 1e-3f ? (max.x - p.x) / ux : ux < -1e-3f ? (p.x - min.x) / -ux : never;
+                const float tz = uz > 1e-3f ? (max.z - p.z) / uz : uz < -1e-3f ? (p.z - min.z) / -uz : never;
+                const float walk = std::min(tx, tz);
+                if (walk < best) {
+                    best = walk;
+                    out = CVector3D(ux, 0.0f, uz);
+                }
+            }
+        });
+        return best < never;
+    }
+
+    // Whether a step along the unit direction enters the box of a blow under way.
+    static bool BlowAhead(const CCharacter& player, float ux, float uz)
+    {
+        const CVector3D p = player.GetPosition();
+        bool ahead = false;
+        ForEachBlowBox(player, [&](const CVector3D& min, const CVector3D& max) {
+            ahead = ahead || Inside(min, max, p.x + ux * kLookAhead, p.z + uz * kLookAhead);
+        });
+        return ahead;
     }
 
     // A shot of an enemy flying at the player whose line passes near it; the way out of that line
@@ -337,7 +431,11 @@ private:
     uint64_t m_Frame = 0;
     uint64_t m_LastPress = 0;
     uint64_t m_LastDodge = 0;
+    uint64_t m_LastEnemySeen = 0;
     bool m_Dodges = false;
+    std::set<uint64_t> m_LeftLying;
+    uint64_t m_Gathering = 0;
+    uint64_t m_GatherFrom = 0;
     int m_LastWay = -1;
     int m_Swings = 0;
     float m_Patience = kPatience;
