@@ -109,6 +109,16 @@ bool CPhysicsSystem::RemoveRigidBody(CRigidBody* body)
         return false;
 
     m_World->removeRigidBody(body->m_Body);
+    // A manifold that still names the body after that (a swept body's predictive contact, which
+    // the world keeps until its next step) forgets it, so that nothing reads the body once it is
+    // gone.
+    for (int i = 0; i < m_Dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
+        if (manifold->getBody0() == body->m_Body || manifold->getBody1() == body->m_Body) {
+            manifold->clearManifold();
+            manifold->setBodies(nullptr, nullptr);
+        }
+    }
     body->m_Body->setUserPointer(nullptr);
     body->m_Body->setUserIndex(-1);
     EraseCallbacksOf(body->m_Id);

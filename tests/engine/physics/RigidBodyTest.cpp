@@ -61,6 +61,31 @@ TEST_F(PhysicsTest, ASweptBodyCannotStepThroughAThinWall)
     }
 }
 
+// A swept body closing on the floor is given a predictive contact for its next step, which the
+// world keeps apart from the pairs' own: taking the body out of the world before that step must
+// leave no contact naming it, or the collision pass reads the body after it is gone.
+TEST_F(PhysicsTest, ASweptBodyTakenOutLeavesNoContactBehind)
+{
+    auto floor = AddFloor(4);
+    auto body = AddBox(CVector3D(2, 2, 2), 1.0f, CVector3D(0, 6, 0));
+    body->SetGravity(CVector3D(0, 0, 0));
+    body->SetSweptRadius(0.8f);
+    body->SetLinearVelocity(CVector3D(0, -600, 0));
+    Physics().StepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f);
+    const btCollisionObject* gone = body->GetBulletBody();
+    EXPECT_TRUE(Physics().RemoveRigidBody(body.get()));
+    body.reset();
+    // Only the pointers are compared: the body they named is freed.
+    btDispatcher* dispatcher = Physics().GetWorld()->getDispatcher();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        EXPECT_NE(gone, manifold->getBody0());
+        EXPECT_NE(gone, manifold->getBody1());
+    }
+    Physics().ProcessCollisions();
+    EXPECT_TRUE(floor->GetContactInfo().m_TouchingBodies.empty());
+}
+
 TEST_F(PhysicsTest, FactorsLockAxes)
 {
     auto body = AddBox(CVector3D(1, 2, 3), 1.0f, CVector3D(0, 10, 0));
