@@ -358,12 +358,13 @@ bool MakeEmoTired(const std::string& path)
     return Save(mesh, path);
 }
 
-// Where the boss will land: a red ring on the ground and an arrow bobbing above it.
+// Where the boss will land: a red ring on the ground as wide as the landing's blow
+// ("TreantJumpSmash", 14 across) and an arrow bobbing above it.
 bool MakeTargetMarking(const std::string& path)
 {
     const CVector3D red(240, 48, 40), pale(255, 170, 150);
     Shape ring;
-    Ring(ring, 10.0f, 2.0f, true, Speckle(red));
+    Ring(ring, 6.0f, 2.0f, true, Speckle(red));
     ring.Box(-1, 0, -1, 1, 0, 1, pale);
     Shape arrow;
     arrow.Box(-1, 4, -1, 1, 12, 1, Speckle(red));

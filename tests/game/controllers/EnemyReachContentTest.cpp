@@ -14,6 +14,7 @@
 #include "game/controllers/CGamePrefabSettings.h"
 #include "game/controllers/CGenericAttackFlockController.h"
 #include "game/entities/CCharacter.h"
+#include "game/voxel/CVeskCubeMesh.h"
 #include "game/world/TypeRegistration.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -103,6 +105,26 @@ TEST(EnemyReachContentTest, EveryEnemyKindsAttackReachesAStillPlayerFromWhereItS
     }
     EXPECT_GE(enemies, 7);
     prefabs.Shutdown();
+}
+
+// The ring that marks where the boss will land is as wide as the blow of its landing, so that a
+// player who keeps clear of the ring is clear of the blow.
+TEST(EnemyReachContentTest, TheBossLandingMarkIsAsWideAsTheLandingsBlow)
+{
+    const std::string assets = testsupport::SourceDir() + "/bin/assets/";
+    Game::AttackDefinitions attacks;
+    ASSERT_TRUE(Game::LoadAttackDefinitions(assets + "attacks.xml", attacks));
+    ASSERT_EQ(1u, attacks.count("TreantJumpSmash"));
+    const CVector3D blow = attacks.at("TreantJumpSmash").m_Dimension;
+
+    Game::CVeskCubeMesh mark;
+    ASSERT_TRUE(mark.Load(assets + "meshes/targetmarking.vskc"));
+    const auto ring = mark.GetSubmeshMap().find("ring");
+    ASSERT_NE(mark.GetSubmeshMap().end(), ring);
+    const CAABB& box = ring->second->box;
+    for (const auto& [across, blowHalf] :
+         {std::pair{box.max.x - box.min.x, 0.5f * blow.x}, std::pair{box.max.z - box.min.z, 0.5f * blow.z}})
+        EXPECT_NEAR(0.5f * across, blowHalf, 1.0f);
 }
 
 } // namespace
