@@ -1,11 +1,11 @@
 // Each shipped level played from its start to its score screen by the fight bot, which drives the
 // player only through key messages: every wave comes, is beaten, and the level counts as cleared
 // within a bounded number of frames; the last level's boss waits until the player comes, wakes
-// through its trigger and is beaten before the level ends. Where the bot plays clean enough, it
-// then confirms the score screen with Enter and its score earns the level's highscore entry. Each run reports its
-// frames, the damage dealt and taken, the deaths and the score (on standard output and in the build tree's artefacts as
-// LevelBotTest_<level>.txt), and keeps a picture of the level in play as LevelBotTest_<level>.bmp
-// (and of the boss fight as LevelBotTest_<level>_boss.bmp).
+// through its trigger and is beaten before the level ends. The bot then confirms the score screen
+// with Enter and its score earns the level's highscore entry. Each run reports its frames, the
+// damage dealt and taken, the deaths and the score (on standard output and in the build tree's
+// artefacts as LevelBotTest_<level>.txt), and keeps a picture of the level in play as
+// LevelBotTest_<level>.bmp (and of the boss fight as LevelBotTest_<level>_boss.bmp).
 #include "PlayFixture.h"
 
 #include "game/controllers/CPlayerController.h"
@@ -29,9 +29,8 @@ using playtest::FightBot;
 struct ShippedLevel {
     const char* name;
     int number;
-    int frames;       // the bound: simulated minutes at 60 frames a second
-    bool boss;        // the level ends with its boss
-    bool entersTable; // the bot plays it clean enough for a highscore entry
+    int frames; // the bound: simulated minutes at 60 frames a second
+    bool boss;  // the level ends with its boss
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
@@ -92,6 +91,15 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         const CCharacter* player = Player();
         ASSERT_NE(nullptr, player);
         const std::vector<win::Message> keys = bot.Step(*player);
+        if (frames % 600 == 0) {
+            std::cout << "POS f" << frames << " " << player->GetPosition().x << "," << player->GetPosition().z
+                      << " living=" << FightBot::LivingEnemies().size()
+                      << " waiting=" << (FightBot::WaitingBoss() != nullptr);
+            for (auto* e : FightBot::LivingEnemies())
+                std::cout << " " << e->GetName() << "@" << e->GetPosition().x << "," << e->GetPosition().y << ","
+                          << e->GetPosition().z;
+            std::cout << "\n";
+        }
         if (Waves().GetWaveNumber() - 1 > int(waveStarts.size()))
             waveStarts.push_back(frames);
         if (const auto* b = dynamic_cast<const CCharacter*>(boss.Get())) {
@@ -152,8 +160,6 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
 
     // The score screen, confirmed with Enter once it has read everything out, leads to the name
     // entry of the level's highscore table.
-    if (!level.entersTable)
-        return;
     const uint32_t score = Game::CPlayState::FinalScore(player);
     EXPECT_GT(score, Game::CHighscoreRecord::GetInstance().GetLowestScore(level.name)) << report.str();
     for (int f = 0; f < 20 * 60 && play->GetSubStateName() != "start"; ++f) {
@@ -168,11 +174,9 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
-                         // Each unit of damage taken costs 31 points, a kill earns 30: on level 3
-                         // the bot still takes more blows than its kills pay for.
-                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false, true},
-                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, true},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, false}),
+                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true}),
                          [](const ::testing::TestParamInfo<ShippedLevel>& info) {
                              return std::string(info.param.name);
                          });

@@ -15,12 +15,16 @@
 #include "physics/CRigidBody.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
+#include "render/CCamera.h"
+#include "render/CCameraManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace playtest {
@@ -40,7 +44,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 class FightBot {
 public:
     // A bot that dodges also steps out of the box of every enemy blow about to land and out of the
-    // line of every shot flying at it, and gathers the coins, potions and skills lying near.
+    // line of every shot flying at it, gathers the coins, potions and skills lying near, and
+    // fights an awake boss only in the rest after its landing, keeping clear of it otherwise.
     explicit FightBot(bool dodges = false) : m_Dodges(dodges) {}
 
     // This frame's key messages.
@@ -56,6 +61,7 @@ public:
         const bool free = player.GetMoveQueue().IsEmpty() && player.m_ActionLockTimer <= 0.0f;
         if (EnemyAttackShows(player))
             m_Patience = 0.0f;
+        WatchBossLanding(player);
         m_Patience -= kFrame;
         CVector3D out, aside;
         if (player.m_Health < 1) {
@@ -82,8 +88,9 @@ public:
             m_Gathering = pickup->GetSerial();
             if (m_Frame > m_GatherFrom + kPickupFrames)
                 m_LeftLying.insert(m_Gathering);
-            Walk(player, pickup->GetPosition().x - player.GetPosition().x,
-                 pickup->GetPosition().z - player.GetPosition().z, keys);
+            Approach(player, pickup->GetPosition(), keys);
+        } else if (m_Dodges && enemy && IsBoss(*enemy) && enemy->GetController()->m_Enabled) {
+            FightBoss(player, *enemy, free, keys);
         } else if (enemy && m_Patience <= 0.0f) {
             const float dx = enemy->GetPosition().x - player.GetPosition().x;
             const float dz = enemy->GetPosition().z - player.GetPosition().z;
@@ -99,7 +106,7 @@ public:
             } else {
                 // Not into the box of a blow about to land: it waits for the blow to pass.
                 if (distance > bodies + kStandOff && !(m_Dodges && BlowAhead(player, dx / distance, dz / distance)))
-                    Walk(player, dx, dz, keys);
+                    Approach(player, enemy->GetPosition(), keys);
                 if (distance < bodies + kSwingReach && free && Tap(kAttack))
                     ++m_Swings;
             }
@@ -173,6 +180,28 @@ private:
     static constexpr float kPickupReach = 40.0f;
     static constexpr float kPickupSafety = 25.0f;
     static constexpr uint64_t kPickupFrames = 240;
+    // The boss: the reach of its smashes from its middle, the rise above the player at which it
+    // counts as aloft, the name of its landing and the frames of the rest that follows it.
+    static constexpr float kBossBerth = 36.0f;
+    static constexpr float kBossAloft = 15.0f;
+    static constexpr const char* kBossLanding = "TreantJumpSmash";
+    static constexpr uint64_t kBossOpening = 110;
+    // Backing off looks kRoomSteps look-ahead steps ahead for room, on ways no more than about
+    // 110 degrees from the way away; roaming keeps its way while kRoamRoom steps stay open.
+    static constexpr int kRoomSteps = 8;
+    static constexpr float kFleeSpread = -0.4f;
+    static constexpr int kRoamRoom = 2;
+    // A roam that got less far than kRoamProgress in kRoamCheckFrames turns a quarter.
+    static constexpr uint64_t kRoamCheckFrames = 15;
+    static constexpr float kRoamProgress = 1.5f;
+    // A way is found again every kPathFrames; it aims kPathLead columns ahead along it, and looks
+    // for it within kPathMargin columns about its two ends.
+    static constexpr uint64_t kPathFrames = 20;
+    static constexpr size_t kPathLead = 2;
+    static constexpr int kPathMargin = 12;
+    // The screen's left and right edges among the camera frustum's planes.
+    static constexpr unsigned kLeftEdge = 2;
+    static constexpr unsigned kRightEdge = 3;
     // Beyond this a coordinate is not worth a key.
     static constexpr float kDeadZone = 1.5f;
     // A press holds its key this many frames; two presses are at least kPressGap frames apart.
@@ -198,6 +227,119 @@ private:
         return nearest;
     }
 
+    static bool IsBoss(const CCharacter& enemy)
+    {
+        return enemy.GetController() && enemy.GetController()->GetControllerType() == Game::BIGBOSS;
+    }
+
+    // The boss's landing from its leap, seen ending, opens the rest that follows it.
+    void WatchBossLanding(const CCharacter& player)
+    {
+        bool landing = false;
+        for (const Game::AttackRecord* attack : Game::CAttackPool::GetInstance().GetActiveAttacks()) {
+            const auto* user = dynamic_cast<const CCharacter*>(attack->m_User.Get());
+            landing = landing || (user && user != &player && IsBoss(*user) && attack->m_Name == kBossLanding);
+        }
+        if (m_BossLanding && !landing)
+            m_OpeningUntil = m_Frame + kBossOpening;
+        m_BossLanding = landing;
+    }
+
+    // A boss is fought as a player learns to: while it hangs in the air it keeps moving, so that
+    // its landing misses; while it rests after the landing it goes in and swings; otherwise it
+    // keeps beyond the reach of its smashes, backing off into the open.
+    void FightBoss(const CCharacter& player, const CCharacter& boss, bool free, std::set<uint32_t>& keys)
+    {
+        const float dx = boss.GetPosition().x - player.GetPosition().x;
+        const float dz = boss.GetPosition().z - player.GetPosition().z;
+        const float distance = std::max(std::hypot(dx, dz), 1e-3f);
+        if (boss.GetPosition().y > player.GetPosition().y + kBossAloft) {
+            Roam(player, keys);
+        } else if (m_Frame < m_OpeningUntil) {
+            const float bodies = 0.5f * (boss.GetDimensions().x + player.GetDimensions().x);
+            if (distance > bodies + kStandOff)
+                Approach(player, boss.GetPosition(), keys);
+            if (distance < bodies + kSwingReach && free)
+                Tap(kAttack);
+        } else if (distance < kBossBerth) {
+            Flee(player, -dx / distance, -dz / distance, keys);
+        }
+    }
+
+    // How many look-ahead steps along the unit direction the ground stays open, up to kRoomSteps.
+    static int Room(const CCharacter& player, float ux, float uz)
+    {
+        const CVector3D at = player.GetPosition();
+        const unsigned here = GroundTop(at.x, at.z);
+        const float half = 0.5f * player.GetDimensions().x;
+        for (int k = 1; k <= kRoomSteps; ++k) {
+            const float x = at.x + ux * kLookAhead * float(k), z = at.z + uz * kLookAhead * float(k);
+            const unsigned top = GroundTop(x, z);
+            if (top == 0 || top > here || OnObstacle(x, z, half) || !InView(CVector3D(x, at.y, z), half))
+                return k - 1;
+        }
+        return kRoomSteps;
+    }
+
+    // Of the eight key directions open to a walk that lead at least the spread along the unit
+    // direction, the one with the most room ahead (the most along it where two have alike).
+    static int RoomiestWay(const CCharacter& player, float ux, float uz, float spread)
+    {
+        int best = -1;
+        float bestScore = -std::numeric_limits<float>::max();
+        for (int i = 0; i < 8; ++i) {
+            const float angle = float(i) * 0.785398163f;
+            const float wx = std::cos(angle), wz = std::sin(angle);
+            const float along = wx * ux + wz * uz;
+            if (along < spread || !IsOpen(player, wx, wz))
+                continue;
+            const float score = float(Room(player, wx, wz)) + along;
+            if (score > bestScore) {
+                bestScore = score;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    // The keys of one of the eight key directions (none for -1), remembered as the way taken last.
+    void WalkWay(int way, std::set<uint32_t>& keys)
+    {
+        if (way < 0)
+            return;
+        m_LastWay = way;
+        const float angle = float(way) * 0.785398163f;
+        Steer(std::cos(angle) * 2.0f * kDeadZone, std::sin(angle) * 2.0f * kDeadZone, keys);
+    }
+
+    // Away along the unit direction, into the open rather than into a corner.
+    void Flee(const CCharacter& player, float ux, float uz, std::set<uint32_t>& keys)
+    {
+        WalkWay(RoomiestWay(player, ux, uz, kFleeSpread), keys);
+    }
+
+    // On the move without a goal: on the way taken last while it has room and the body gets on,
+    // else the roomiest way.
+    void Roam(const CCharacter& player, std::set<uint32_t>& keys)
+    {
+        const CVector3D at = player.GetPosition();
+        if (m_Frame >= m_RoamCheck + kRoamCheckFrames) {
+            if (std::hypot(at.x - m_RoamFrom.x, at.z - m_RoamFrom.z) < kRoamProgress)
+                m_LastWay = (m_LastWay + 2) % 8;
+            m_RoamFrom = at;
+            m_RoamCheck = m_Frame;
+        }
+        if (m_LastWay >= 0) {
+            const float angle = float(m_LastWay) * 0.785398163f;
+            const float wx = std::cos(angle), wz = std::sin(angle);
+            if (IsOpen(player, wx, wz) && Room(player, wx, wz) >= kRoamRoom) {
+                WalkWay(m_LastWay, keys);
+                return;
+            }
+        }
+        WalkWay(RoomiestWay(player, 1.0f, 0.0f, -1.0f), keys);
+    }
+
     // The nearest pickup lying within kPickupReach that it can take, while the nearest enemy
     // stands no nearer than kPickupSafety or it waits for the enemy to strike.
     const Game::CEntity* PickupToGather(const CCharacter& player, const CCharacter* enemy) const
@@ -205,9 +347,12 @@ private:
         if (!m_Dodges)
             return nullptr;
         const CVector3D p = player.GetPosition();
-        if (enemy && m_Patience <= 0.0f) {
+        // An awake boss is kept at a distance while its smashes may come.
+        const bool boss = enemy && IsBoss(*enemy) && enemy->GetController()->m_Enabled;
+        if (enemy && (m_Patience <= 0.0f || boss)) {
+            const float safety = boss ? 2.0f * kBossBerth : kPickupSafety;
             const CVector3D d = enemy->GetPosition() - p;
-            if (d.x * d.x + d.z * d.z < kPickupSafety * kPickupSafety)
+            if (d.x * d.x + d.z * d.z < safety * safety)
                 return nullptr;
         }
         const Game::CEntity* nearest = nullptr;
@@ -246,9 +391,9 @@ private:
             const auto* user = dynamic_cast<const CCharacter*>(attack->m_User.Get());
             if (!user || user == &player || !attack->m_pBody || attack->m_MovementType == Game::ATTACK_FLIES)
                 continue;
-            const CVector3D at = attack->m_pBody->GetPosition();
-            const CVector3D half = attack->m_Dimension * 0.5f + CVector3D(widen, 0.0f, widen);
-            visit(at - half, at + half);
+            // The box as it lies in the world, turned with its user's facing.
+            const CAABB box = attack->m_pBody->GetAABB();
+            visit(box.min - CVector3D(widen, 0.0f, widen), box.max + CVector3D(widen, 0.0f, widen));
         }
     }
 
@@ -295,21 +440,20 @@ private:
         return ahead;
     }
 
-    // A shot of an enemy flying at the player whose line passes near it; the way out of that line
-    // (across the flight, on the side the player already stands).
+    // A shot of an enemy flying at the player whose line, along its flight, passes near it; the way
+    // out of that line (across the flight, on the side the player already stands).
     static bool ShotComing(const CCharacter& player, CVector3D& aside)
     {
         for (const Game::AttackRecord* attack : Game::CAttackPool::GetInstance().GetActiveAttacks()) {
             const auto* user = dynamic_cast<const CCharacter*>(attack->m_User.Get());
             if (!user || user == &player || attack->m_MovementType != Game::ATTACK_FLIES || !attack->m_pBody)
                 continue;
-            // A shot flies on from its user, so the user stands behind it on its line.
             const CVector3D at = attack->m_pBody->GetPosition();
-            const float fx = at.x - user->GetPosition().x, fz = at.z - user->GetPosition().z;
-            const float flight = std::hypot(fx, fz);
-            if (flight < 1e-3f)
+            const CVector3D velocity = attack->m_pBody->GetLinearVelocity();
+            const float speed = std::hypot(velocity.x, velocity.z);
+            if (speed < 1e-3f)
                 continue;
-            const float ux = fx / flight, uz = fz / flight;
+            const float ux = velocity.x / speed, uz = velocity.z / speed;
             const float px = player.GetPosition().x - at.x, pz = player.GetPosition().z - at.z;
             const float ahead = px * ux + pz * uz;
             const float across = -px * uz + pz * ux;
@@ -332,6 +476,97 @@ private:
         return true;
     }
 
+    // Towards the target by the shortest way over open ground, as a player walks round a tomb
+    // rather than into it: the way is found over the terrain's columns again every kPathFrames
+    // or when the target moves to another column; without one it walks straight at the target.
+    void Approach(const CCharacter& player, const CVector3D& target, std::set<uint32_t>& keys)
+    {
+        const Game::CTerrain* terrain = Game::CLevelManager::GetInstance().GetTerrain();
+        int goal[2], start[2];
+        if (!terrain || !Column(*terrain, target, goal) || !Column(*terrain, player.GetPosition(), start)) {
+            Walk(player, target.x - player.GetPosition().x, target.z - player.GetPosition().z, keys);
+            return;
+        }
+        if (m_Frame >= m_PathFrame + kPathFrames || goal[0] != m_PathGoal[0] || goal[1] != m_PathGoal[1]) {
+            FindWay(player, *terrain, start, goal);
+            m_PathFrame = m_Frame;
+            m_PathGoal[0] = goal[0];
+            m_PathGoal[1] = goal[1];
+        }
+        // The first column of the way at least kPathLead columns ahead of the one it stands on.
+        CVector3D aim = target;
+        for (size_t i = 0; i < m_Way.size(); ++i)
+            if (m_Way[i].first == start[0] && m_Way[i].second == start[1]) {
+                const size_t next = std::min(i + kPathLead, m_Way.size() - 1);
+                if (next + 1 < m_Way.size()) {
+                    terrain->BlockToWorld(
+                        aim, Game::BlockPosition(unsigned(m_Way[next].first), unsigned(m_Way[next].second), 0));
+                }
+                break;
+            }
+        Walk(player, aim.x - player.GetPosition().x, aim.z - player.GetPosition().z, keys);
+    }
+
+    // The terrain column under a point; false off the grid.
+    static bool Column(const Game::CTerrain& terrain, const CVector3D& at, int out[2])
+    {
+        const CVector3D cell = (at - terrain.GetOrigin()) / terrain.GetBlockSize();
+        out[0] = int(std::lround(cell.x));
+        out[1] = int(std::lround(cell.z));
+        return out[0] >= 0 && out[1] >= 0 && out[0] < int(Game::MAX_WIDTH) && out[1] < int(Game::MAX_DEPTH);
+    }
+
+    // The shortest way, by a breadth-first search over the columns of a window about the two ends,
+    // through columns whose ground is no higher than where the player stands and which no trap or
+    // crate covers; moves along a diagonal only where both sides are open. Kept in m_Way, empty
+    // when none is found.
+    void FindWay(const CCharacter& player, const Game::CTerrain& terrain, const int start[2], const int goal[2])
+    {
+        m_Way.clear();
+        const int x0 = std::max(0, std::min(start[0], goal[0]) - kPathMargin);
+        const int z0 = std::max(0, std::min(start[1], goal[1]) - kPathMargin);
+        const int x1 = std::min(int(Game::MAX_WIDTH) - 1, std::max(start[0], goal[0]) + kPathMargin);
+        const int z1 = std::min(int(Game::MAX_DEPTH) - 1, std::max(start[1], goal[1]) + kPathMargin);
+        const int width = x1 - x0 + 1, depth = z1 - z0 + 1;
+        const unsigned here = GroundTop(player.GetPosition().x, player.GetPosition().z);
+        const float half = 0.5f * player.GetDimensions().x;
+        // Per column: the column it was reached from, -1 for the start, -2 not reached.
+        std::vector<int> from(size_t(width) * size_t(depth), -2);
+        std::vector<char> open(from.size(), 0);
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
+                CVector3D at;
+                terrain.BlockToWorld(at, Game::BlockPosition(unsigned(x), unsigned(z), 0));
+                const unsigned top = GroundTop(at.x, at.z);
+                open[size_t(x - x0) * size_t(depth) + size_t(z - z0)] =
+                    top != 0 && top <= here && !OnObstacle(at.x, at.z, half);
+            }
+        const auto index = [&](int x, int z) { return size_t(x - x0) * size_t(depth) + size_t(z - z0); };
+        const size_t goalIndex = index(goal[0], goal[1]);
+        open[goalIndex] = 1;
+        std::vector<size_t> queue{index(start[0], start[1])};
+        from[queue.front()] = -1;
+        for (size_t head = 0; head < queue.size() && from[goalIndex] == -2; ++head) {
+            const int x = int(queue[head] / size_t(depth)) + x0, z = int(queue[head] % size_t(depth)) + z0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const int nx = x + dx, nz = z + dz;
+                    if ((dx == 0 && dz == 0) || nx < x0 || nz < z0 || nx > x1 || nz > z1)
+                        continue;
+                    const size_t n = index(nx, nz);
+                    if (!open[n] || from[n] != -2 || (dx && dz && (!open[index(nx, z)] || !open[index(x, nz)])))
+                        continue;
+                    from[n] = int(queue[head]);
+                    queue.push_back(n);
+                }
+        }
+        if (from[goalIndex] == -2)
+            return;
+        for (int at = int(goalIndex); at >= 0; at = from[size_t(at)])
+            m_Way.emplace_back(at / depth + x0, at % depth + z0);
+        std::reverse(m_Way.begin(), m_Way.end());
+    }
+
     // The height of the ground's top under a point (0 off the ground or without a terrain).
     static unsigned GroundTop(float x, float z)
     {
@@ -348,26 +583,41 @@ private:
         return column.mBlockHeight;
     }
 
-    // Whether a trap stands at the point, its box widened by the margin.
-    static bool OnTrap(float x, float z, float margin)
+    // Whether a body of the half width at the point stands inside the screen's left and right
+    // edges, which hold the player in (as they do where the camera stands still for a boss).
+    static bool InView(const CVector3D& at, float half)
     {
-        for (const Game::CEntity* trap : Game::CEntityFactory::GetInstance().FindByType(Game::GENERIC_TRAPS)) {
-            CAABB box;
-            trap->GetBoundingBox(box);
-            if (x > box.min.x - margin && x < box.max.x + margin && z > box.min.z - margin && z < box.max.z + margin)
-                return true;
-        }
+        const Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera();
+        if (!camera)
+            return true;
+        const CFrustum frustum = camera->GetFrustum();
+        // The planes face out of the view.
+        return frustum[kLeftEdge].SignedDistance(at) < -half && frustum[kRightEdge].SignedDistance(at) < -half;
+    }
+
+    // Whether a trap or a crate stands at the point, its box widened by the margin.
+    static bool OnObstacle(float x, float z, float margin)
+    {
+        for (const int type : {Game::GENERIC_TRAPS, Game::DESTRUCTIBLE_OBJECT})
+            for (const Game::CEntity* trap : Game::CEntityFactory::GetInstance().FindByType(type)) {
+                CAABB box;
+                trap->GetBoundingBox(box);
+                if (x > box.min.x - margin && x < box.max.x + margin && z > box.min.z - margin &&
+                    z < box.max.z + margin)
+                    return true;
+            }
         return false;
     }
 
     // Whether the player's body, a step further along the unit direction, stands on ground no
-    // higher than where it stands now and clear of the traps.
+    // higher than where it stands now, clear of the traps and crates and inside the screen.
     static bool IsOpen(const CCharacter& player, float ux, float uz)
     {
         const CVector3D at = player.GetPosition();
         const unsigned here = GroundTop(at.x, at.z);
         const float half = 0.5f * player.GetDimensions().x;
-        if (OnTrap(at.x + ux * kLookAhead, at.z + uz * kLookAhead, half))
+        const CVector3D ahead(at.x + ux * kLookAhead, at.y, at.z + uz * kLookAhead);
+        if (OnObstacle(ahead.x, ahead.z, half) || !InView(ahead, half))
             return false;
         for (const float cx : {-half, half})
             for (const float cz : {-half, half}) {
@@ -397,13 +647,10 @@ private:
                 best = i;
             }
         }
-        if (best < 0) {
+        if (best < 0)
             Steer(dx, dz, keys);
-            return;
-        }
-        m_LastWay = best;
-        const float angle = float(best) * 0.785398163f;
-        Steer(std::cos(angle) * 2.0f * kDeadZone, std::sin(angle) * 2.0f * kDeadZone, keys);
+        else
+            WalkWay(best, keys);
     }
 
     static void Steer(float dx, float dz, std::set<uint32_t>& keys)
@@ -432,6 +679,13 @@ private:
     uint64_t m_LastPress = 0;
     uint64_t m_LastDodge = 0;
     uint64_t m_LastEnemySeen = 0;
+    std::vector<std::pair<int, int>> m_Way;
+    uint64_t m_PathFrame = 0;
+    int m_PathGoal[2] = {-1, -1};
+    bool m_BossLanding = false;
+    uint64_t m_OpeningUntil = 0;
+    CVector3D m_RoamFrom;
+    uint64_t m_RoamCheck = 0;
     bool m_Dodges = false;
     std::set<uint64_t> m_LeftLying;
     uint64_t m_Gathering = 0;
