@@ -1,5 +1,6 @@
-// Synthesizes the game's sound effects and its three music loops as 8-bit mono 22050 Hz WAV files and
-// writes the sound list that names them, with each sound's volume and loop count.
+// Synthesizes the game's sound effects and its three music loops as mono 22050 Hz WAV files, each
+// written at one loudness so that the mix is balanced, and writes the sound list that names them,
+// with each sound's volume and loop count.
 // Usage: gen_sounds [assets directory, default bin/assets]. Writes "<dir>/soundList.xml" and
 // "<dir>/audio/*.wav". Output is deterministic: the synthesis uses no library maths and a fixed
 // noise generator, so a rerun reproduces every byte.
@@ -19,6 +20,18 @@ namespace {
 
 const int kRate = 22050;
 const double kPi = 3.14159265358979323846;
+// Loudness (root mean square, full scale 1) every effect is written at; the list's "vol" then
+// places each in the mix.
+const double kEffectLoudness = 0.1;
+// Loudness every music track is heard at: each is written at this over the volume the game plays
+// it at, so that the stage, boss and menu music sound alike, some way under the effects.
+const double kMusicLoudness = 0.02;
+// No sample goes past this; a track whose loudest sample stays under kQuietPeak is written 16-bit.
+const double kPeakCeiling = 0.9;
+const double kQuietPeak = 0.25;
+// The menu's button hover sound plays at full volume: it is written as loud as an effect of this
+// "vol" is heard.
+const double kHoverVolume = 0.4;
 
 // sin(x) by range reduction and a Taylor polynomial (error below 2e-6), the same on every libm.
 double Sine(double x)
@@ -122,14 +135,20 @@ public:
         });
     }
 
-    // Peak-normalises to the level and writes 8-bit PCM WAV bytes (small, and plenty for these
-    // simple waveforms).
-    std::string ToWav(double level) const
+    // Scales the track to the loudness (its root mean square), or as near as the peak ceiling lets
+    // it, and writes PCM WAV bytes: 8-bit (small, and plenty for these simple waveforms), or
+    // 16-bit for a track that ends up quiet, so that its quantisation noise stays far below it.
+    std::string ToWav(double loudness) const
     {
-        double peak = 1e-9;
-        for (double s : m_Samples)
+        double peak = 1e-9, power = 0.0;
+        for (double s : m_Samples) {
             peak = std::max(peak, std::fabs(s));
-        const uint32_t dataSize = static_cast<uint32_t>(m_Samples.size());
+            power += s * s;
+        }
+        const double rms = std::sqrt(power / static_cast<double>(std::max<size_t>(1, m_Samples.size())));
+        const double gain = std::min(loudness / std::max(rms, 1e-9), kPeakCeiling / peak);
+        const int bytesPerSample = peak * gain < kQuietPeak ? 2 : 1;
+        const uint32_t dataSize = static_cast<uint32_t>(m_Samples.size()) * uint32_t(bytesPerSample);
         std::string out;
         auto put = [&out](uint32_t value, int bytes) {
             for (int b = 0; b < bytes; ++b)
@@ -142,13 +161,18 @@ public:
         put(1, 2); // PCM
         put(1, 2); // mono
         put(kRate, 4);
-        put(kRate, 4); // bytes a second
-        put(1, 2);     // bytes a frame
-        put(8, 2);     // bits a sample
+        put(kRate * uint32_t(bytesPerSample), 4); // bytes a second
+        put(uint32_t(bytesPerSample), 2);         // bytes a frame
+        put(8 * uint32_t(bytesPerSample), 2);     // bits a sample
         out += "data";
         put(dataSize, 4);
-        for (double s : m_Samples)
-            put(static_cast<uint32_t>(std::lround(128.0 + std::clamp(s / peak * level, -1.0, 1.0) * 127.0)), 1);
+        for (double s : m_Samples) {
+            const double v = std::clamp(s * gain, -1.0, 1.0);
+            if (bytesPerSample == 1)
+                put(static_cast<uint32_t>(std::lround(128.0 + v * 127.0)), 1);
+            else
+                put(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 32767.0))) & 0xFFFFu, 2);
+        }
         return out;
     }
 
@@ -451,7 +475,9 @@ Track MenuMusic()
 struct SoundEntry {
     const char* name;
     bool music;
-    float volume; // sound effects only
+    // An effect's "vol" in the list; for a music track the volume the game plays it at (the play
+    // state 0.2, the boss event 1.0, the menu 0.5), which the list does not carry.
+    float volume;
     int loop;
     std::function<Track()> make;
 };
@@ -528,9 +554,9 @@ std::vector<SoundEntry> AllSounds()
          [] {
              return Collect({7, 11, 14, 19}, 0.06);
          }},
-        {"stagebgm", true, 0.0f, -1, StageMusic},
-        {"bossbgm", true, 0.0f, -1, BossMusic},
-        {"menubgm", true, 0.0f, -1, MenuMusic},
+        {"stagebgm", true, 0.2f, -1, StageMusic},
+        {"bossbgm", true, 1.0f, -1, BossMusic},
+        {"menubgm", true, 0.5f, -1, MenuMusic},
     };
 }
 
@@ -580,10 +606,13 @@ int main(int argc, char** argv)
             ++failures;
     };
     const std::vector<SoundEntry> sounds = AllSounds();
-    for (const SoundEntry& sound : sounds)
-        write(dir + "/audio/" + sound.name + ".wav", sound.make().ToWav(0.9));
+    for (const SoundEntry& sound : sounds) {
+        const double loudness = sound.music ? kMusicLoudness / double(sound.volume) : kEffectLoudness;
+        write(dir + "/audio/" + sound.name + ".wav", sound.make().ToWav(loudness));
+    }
     // The menu loads its button sound by file.
-    write(dir + "/audio/mouse_over.wav", recipes::Sweep(0.05, Wave::Square, 1500.0, 1800.0).ToWav(0.6));
+    write(dir + "/audio/mouse_over.wav",
+          recipes::Sweep(0.05, Wave::Square, 1500.0, 1800.0).ToWav(kEffectLoudness * kHoverVolume));
     write(dir + "/soundList.xml", SoundListXml(sounds));
     return failures ? 1 : 0;
 }

@@ -1,18 +1,24 @@
-// The sound list and sounds under bin/assets: every file is a small mono 22050 Hz PCM WAV, and every sound name the
-// game plays (by code, by prefab and by sound trigger) is listed and loads through the game master.
+// The sound list and sounds under bin/assets: every file is a small mono 22050 Hz PCM WAV, every sound name the
+// game plays (by code, by prefab and by sound trigger) is listed and loads through the game master, and the effects
+// and the music are heard at balanced levels.
 #include "../content/CodeNames.h"
 #include "../entities/EntityTestSupport.h"
 #include "support/TestSupport.h"
 
 #include "audio/CAudioSystem.h"
+#include "core/CXmlDocument.h"
+#include "game/states/CMenuState.h"
 #include "game/world/CGameMaster.h"
 #include "platform/sound/RecordingOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -119,6 +125,60 @@ TEST_F(SoundContentTest, SoundsAreSmallMonoWavFilesTheMixerDecodes)
     EXPECT_LT(total, 2u * 1024u * 1024u);
     if (!canDecode)
         GTEST_SKIP() << "no audio driver to decode with";
+}
+
+// The loudness (root mean square, full scale 1) of a mono 8- or 16-bit PCM WAV file; 0 for a file it cannot read.
+double Loudness(const std::string& path)
+{
+    const std::string bytes = testsupport::ReadFile(path);
+    if (bytes.size() < 44)
+        return 0.0;
+    const uint32_t bits = Little(bytes, 34, 2);
+    const size_t width = bits / 8, count = (bytes.size() - 44) / std::max<size_t>(1, width);
+    double power = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const double sample = width == 1 ? (double(uint8_t(bytes[44 + i])) - 128.0) / 128.0
+                                         : double(int16_t(Little(bytes, 44 + 2 * i, 2))) / 32768.0;
+        power += sample * sample;
+    }
+    return count ? std::sqrt(power / double(count)) : 0.0;
+}
+
+double Decibels(double level) { return 20.0 * std::log10(std::max(level, 1e-9)); }
+
+// Effects are written at one loudness and placed in the mix by their "vol"; each music track is
+// heard, at the volume the game plays it at, as loud as the others and some way under the effects.
+TEST(SoundBalanceContentTest, EffectsAndMusicAreHeardAtBalancedLevels)
+{
+    Vesk::CXmlDocument list;
+    ASSERT_TRUE(list.Load(AssetsDir() + "/soundList.xml"));
+    std::vector<double> written, heard;
+    for (Vesk::CXmlElement effect = list.GetRoot().FirstChildElement("sfx").FirstChildElement(); effect != nullptr;
+         ++effect) {
+        float volume = 0.0f;
+        effect.GetFloatAttribute("vol", &volume, 0.0f);
+        const double loudness = Loudness(testsupport::SourceDir() + "/bin/" + effect.GetAttribute("url"));
+        written.push_back(Decibels(loudness));
+        heard.push_back(Decibels(loudness * volume));
+    }
+    ASSERT_FALSE(written.empty());
+    const auto [quietest, loudest] = std::minmax_element(written.begin(), written.end());
+    EXPECT_LE(*loudest - *quietest, 3.0) << "effects written from " << *quietest << " to " << *loudest << " dB";
+    std::sort(heard.begin(), heard.end());
+    const double effects = heard[heard.size() / 2];
+
+    // The volumes the game plays the music at: the play state, the boss event and the menu.
+    const struct {
+        const char* track;
+        double volume;
+    } music[] = {{"stagebgm", 0.2}, {"bossbgm", 1.0}, {"menubgm", Game::CMenuState::kMusicVolume}};
+    const double stage = Decibels(Loudness(AssetsDir() + "/audio/stagebgm.wav") * music[0].volume);
+    for (const auto& track : music) {
+        const double level = Decibels(Loudness(AssetsDir() + "/audio/" + track.track + ".wav") * track.volume);
+        EXPECT_NEAR(stage, level, 1.0) << track.track << " against the stage music";
+        EXPECT_GT(effects - level, 4.0) << track.track << " at " << level << " dB, the effects at " << effects;
+        EXPECT_LT(effects - level, 14.0) << track.track << " at " << level << " dB, the effects at " << effects;
+    }
 }
 
 } // namespace
