@@ -27,6 +27,7 @@
 #include "game/skills/CSkillNode.h"
 #include "game/states/CHighscoreInputState.h"
 #include "game/states/GameStates.h"
+#include "game/states/LevelLoadNotice.h"
 #include "game/voxel/CubeMeshCache.h"
 #include "game/voxel/CubeRenderer.h"
 #include "game/world/CGameMaster.h"
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -214,6 +216,92 @@ TEST_F(CPlayStateTest, EnterLoadsTheLevelAndOpensTheBannerBeforeTheFirstFrame)
     EXPECT_EQ("sidescrolling", Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName());
     ASSERT_NE(nullptr, play->GetSkyTransform());
     EXPECT_EQ(Vesk::CSceneGraph::GetInstance().GetRoot(), play->GetSkyTransform()->GetParent());
+}
+
+// A level file that does not load - one "levelfile" names that is not there, or a menu level whose
+// file is gone - is never played nor announced as cleared: the screen says so and names the file,
+// and a confirming key or the notice's time leads to the title page, with no score screen and no
+// name entry on the way. A picture of the notice is kept under the build tree's tests/artifacts/.
+TEST_F(CPlayStateTest, ALevelThatDoesNotLoadIsShownAsSuchAndLeadsToTheTitlePage)
+{
+    std::filesystem::remove(m_Dir.File("assets/levels/emeraldroom.xml"));
+    const std::string longName = "assets/levels/a_level_saved_under_a_very_long_name_in_a_deep_folder.xml";
+    const struct {
+        const char* what;
+        std::string levelFile;
+        int level;
+        std::string path;
+        bool key;
+    } cases[] = {
+        {"missing level file", "assets/levels/missing.xml", 1, "assets/levels/missing.xml", true},
+        {"menu level whose file is gone", "", 2, "assets/levels/emeraldroom.xml", false},
+        {"long file name", longName, 1, longName, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Levels().SetLevelFileName(c.levelFile);
+        CPlayState* play = Play(c.level);
+        ASSERT_NE(nullptr, play->GetLoadNotice());
+        EXPECT_EQ("", play->GetSubStateName()) << "no banner, play or score screen";
+        const std::vector<std::string> lines = play->GetLoadNotice()->GetLines();
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ("LEVEL COULD NOT BE LOADED", lines.front());
+        std::string named;
+        for (size_t i = 2; i + 2 < lines.size(); ++i)
+            named += lines[i];
+        EXPECT_EQ(c.path, named) << "the file, wrapped over whole lines";
+        for (const auto& text : play->GetLoadNotice()->GetTexts()) {
+            EXPECT_LE(text->GetText().size(), 36u) << text->GetText();
+            EXPECT_TRUE(Shows(text.get())) << text->GetText();
+        }
+        EXPECT_EQ(nullptr, Levels().GetTerrain());
+        EXPECT_TRUE(Game::CEntityFactory::GetInstance().GetLiveEntities().empty());
+        if (c.key) {
+            std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
+            EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(std::string(THRUMMOCK_ARTIFACT_DIR) +
+                                                                      "/CPlayStateTest_levelnotloaded.bmp"));
+            Frame();
+            Frame();
+            EXPECT_EQ(play, GameManager().GetCurrentState()) << "the notice waits for the player";
+            TapKeys({win::VK_RETURN});
+        }
+        int frames = 0;
+        while (GameManager().GetCurrentState() == play && frames++ < 900) {
+            Frame();
+            EXPECT_EQ("", play->GetSubStateName());
+        }
+        // The way to the title page, behind the curtain of a transition.
+        const auto* transit = dynamic_cast<Game::CTransitInState*>(GameManager().GetCurrentState());
+        ASSERT_NE(nullptr, transit);
+        const auto* menu = dynamic_cast<const Game::CMenuState*>(transit->GetNextState());
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(0, menu->GetLevel()) << "the title page, not a level";
+        if (!c.key) {
+            EXPECT_NEAR(Game::LevelLoadNotice::kSeconds / kFrame, frames, 3) << "the notice goes by itself";
+        }
+        while (GameManager().GetStateCount() > 0) {
+            GameManager().PopState();
+            Frame();
+        }
+    }
+}
+
+TEST(LevelLoadNoticeTest, LongTextsBreakAfterASpaceOrASlashWithinTheWidth)
+{
+    const struct {
+        const char* text;
+        size_t width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 10, {}},
+        {"short", 10, {"short"}},
+        {"assets/levels/arena2.xml", 10, {"assets/", "levels/", "arena2.xml"}},
+        {"the file is missing", 10, {"the file", "is missing"}},
+        {"abcdefghijklmnopqrstuvwxyz", 10, {"abcdefghij", "klmnopqrst", "uvwxyz"}},
+        {"a/bcdefghijklmn", 5, {"a/", "bcdef", "ghijk", "lmn"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.lines, Game::LevelLoadNotice::Wrap(c.text, c.width)) << c.text;
 }
 
 TEST_F(CPlayStateTest, TheWaveTextShowsOneLessThanTheWaveNumberBesideItsElement)
