@@ -1,5 +1,6 @@
 #include "game/states/LevelLoadNotice.h"
 
+#include "core/TextWrap.h"
 #include "game/gui/CSpriteText.h"
 #include "game/states/CMenuBoundScreen.h"
 
@@ -12,8 +13,9 @@ constexpr float kTitleScale = 0.7f;
 constexpr float kLineScale = 0.5f;
 constexpr float kTitleY = 0.3f;
 constexpr float kLineGap = 0.06f;
-// At the line scale a character takes 0.02 of the width: 36 of them leave a margin either side.
-constexpr size_t kLineWidth = 36;
+// At the line scale a character takes 0.02 of the width: a full text of 40 leaves a tenth of the
+// width either side.
+constexpr size_t kLineWidth = CSpriteText::kMaxCharacters;
 // The file's name takes at most this many lines; a longer one ends in "...".
 constexpr size_t kNameLines = 4;
 
@@ -25,7 +27,8 @@ LevelLoadNotice::LevelLoadNotice(const std::string& path)
     AddLine("LEVEL COULD NOT BE LOADED", kTitleScale, y);
     y += kLineGap * 1.5f;
     AddLine("The file", kLineScale, y);
-    std::vector<std::string> name = Wrap(path.empty() ? std::string("(none)") : path, kLineWidth);
+    std::vector<std::string> name = Vesk::WrapText(path.empty() ? std::string("(none)") : path,
+                                                   [](const std::string& line) { return line.size() <= kLineWidth; });
     if (name.size() > kNameLines) {
         name.resize(kNameLines);
         name.back() = name.back().substr(0, kLineWidth - 3) + "...";
@@ -59,30 +62,6 @@ std::vector<std::string> LevelLoadNotice::GetLines() const
     std::vector<std::string> lines;
     for (const auto& text : m_Texts)
         lines.push_back(text->GetText());
-    return lines;
-}
-
-std::vector<std::string> LevelLoadNotice::Wrap(const std::string& text, size_t width)
-{
-    std::vector<std::string> lines;
-    if (width == 0)
-        return lines;
-    size_t begin = 0;
-    while (text.size() - begin > width) {
-        size_t cut = begin + width;
-        const size_t at = text.find_last_of(" /", cut - 1);
-        if (at != std::string::npos && at > begin)
-            cut = at + 1;
-        std::string line = text.substr(begin, cut - begin);
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        lines.push_back(line);
-        begin = cut;
-        while (begin < text.size() && text[begin] == ' ')
-            ++begin;
-    }
-    if (begin < text.size())
-        lines.push_back(text.substr(begin));
     return lines;
 }
 

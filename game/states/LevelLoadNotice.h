@@ -27,10 +27,6 @@ public:
     std::vector<std::string> GetLines() const;
     const std::vector<std::unique_ptr<CSpriteText>>& GetTexts() const { return m_Texts; }
 
-    // The text cut into lines of at most `width` characters, each break after the last space or
-    // '/' that keeps the line within it (a word longer than the line is cut).
-    static std::vector<std::string> Wrap(const std::string& text, size_t width);
-
 private:
     void AddLine(const std::string& text, float scale, float y);
 

@@ -251,7 +251,7 @@ TEST_F(CPlayStateTest, ALevelThatDoesNotLoadIsShownAsSuchAndLeadsToTheTitlePage)
             named += lines[i];
         EXPECT_EQ(c.path, named) << "the file, wrapped over whole lines";
         for (const auto& text : play->GetLoadNotice()->GetTexts()) {
-            EXPECT_LE(text->GetText().size(), 36u) << text->GetText();
+            EXPECT_LE(text->GetText().size(), size_t(Game::CSpriteText::kMaxCharacters)) << text->GetText();
             EXPECT_TRUE(Shows(text.get())) << text->GetText();
         }
         EXPECT_EQ(nullptr, Levels().GetTerrain());
@@ -284,24 +284,6 @@ TEST_F(CPlayStateTest, ALevelThatDoesNotLoadIsShownAsSuchAndLeadsToTheTitlePage)
             Frame();
         }
     }
-}
-
-TEST(LevelLoadNoticeTest, LongTextsBreakAfterASpaceOrASlashWithinTheWidth)
-{
-    const struct {
-        const char* text;
-        size_t width;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"", 10, {}},
-        {"short", 10, {"short"}},
-        {"assets/levels/arena2.xml", 10, {"assets/", "levels/", "arena2.xml"}},
-        {"the file is missing", 10, {"the file", "is missing"}},
-        {"abcdefghijklmnopqrstuvwxyz", 10, {"abcdefghij", "klmnopqrst", "uvwxyz"}},
-        {"a/bcdefghijklmn", 5, {"a/", "bcdef", "ghijk", "lmn"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.lines, Game::LevelLoadNotice::Wrap(c.text, c.width)) << c.text;
 }
 
 TEST_F(CPlayStateTest, TheWaveTextShowsOneLessThanTheWaveNumberBesideItsElement)
