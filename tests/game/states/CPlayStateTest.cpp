@@ -258,8 +258,8 @@ TEST_F(CPlayStateTest, ALevelThatDoesNotLoadIsShownAsSuchAndLeadsToTheTitlePage)
         EXPECT_TRUE(Game::CEntityFactory::GetInstance().GetLiveEntities().empty());
         if (c.key) {
             std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
-            EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(std::string(THRUMMOCK_ARTIFACT_DIR) +
-                                                                      "/CPlayStateTest_levelnotloaded.bmp"));
+            GameManager().AddScreenshotAt(GameManager().GetFrameCount(),
+                                          std::string(THRUMMOCK_ARTIFACT_DIR) + "/CPlayStateTest_levelnotloaded.bmp");
             Frame();
             Frame();
             EXPECT_EQ(play, GameManager().GetCurrentState()) << "the notice waits for the player";
