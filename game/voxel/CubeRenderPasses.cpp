@@ -143,8 +143,8 @@ bool InitCubeRenderer(int modelCapacity, int terrainCapacity)
     state.keptModelCapacity = modelCapacity;
     state.keptTerrainCapacity = terrainCapacity;
     Vesk::CSceneGraph& scene = Vesk::CSceneGraph::GetInstance();
-    scene.m_PreDrawHook = &ClearCubeInstances;
-    scene.m_PostDrawHook = &RenderCubes;
+    scene.SetPreDrawHook(&ClearCubeInstances);
+    scene.SetPostDrawHook(&RenderCubes);
     return true;
 }
 
@@ -169,7 +169,6 @@ void RenderCubeShadowMap()
         light.Update(0.0f);
         CMatrix4 cameraViewInverse = ColumnForm(savedView);
         cameraViewInverse.Inverse();
-        state.lightProjection = ColumnForm(renderer.GetProjectionMatrix());
         ColumnForm(renderer.GetViewMatrix()).Multiply(state.lightView, cameraViewInverse);
     }
 
