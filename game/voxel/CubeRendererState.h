@@ -31,7 +31,6 @@ public:
     bool released = false;
     bool initialised = true;
     float lightOffsetZ = kDefaultCubeLightOffsetZ;
-    CMatrix4 lightProjection;
     CMatrix4 lightView;
 };
 
