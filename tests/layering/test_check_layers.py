@@ -34,6 +34,12 @@ REFUSED = [
     ("game/world/PlantedEditor.cpp", None, "the level editor sits above the game"),
     ("game/world/PlantedGL.cpp", None, "GL.h is the platform layer's own"),
 ]
+# Every header of the editor refuses to compile in the game, each included from a file of its own.
+EDITOR_HEADERS = sorted(n for n in os.listdir(os.path.join(HERE, "..", "..", "game", "editor")) if n.endswith(".h"))
+REFUSED += [
+    (f"game/world/PlantedEditor{os.path.splitext(n)[0]}.cpp", f'#include "game/editor/{n}"', "the level editor sits above the game")
+    for n in EDITOR_HEADERS
+]
 # Files that keep the rules: a downward include, and an upward one of a header the list allows.
 CLEAN = [
     ("game/world/PlantedClean.cpp", '#include "game/world/CGameMaster.h"'),
