@@ -14,7 +14,8 @@ file, the opened file and the rule. Exits 1 when there is a breach.
 Layers, lowest first: platform/ <- engine (include/, src/) <- game/ <- game/editor/ <- app/, with
 tools/, bench/ and tests/ above the layers they name. Inside the engine and inside the game the
 folders stand in rows (the rings below): a folder includes its own files and the folders of the
-rows below it, never one beside or above it.
+rows below it, never one beside or above it, apart from the single headers listed as still to
+untangle.
 """
 import argparse
 import json
