@@ -164,7 +164,7 @@ public:
     void OnLostDevice() override {}
     void OnResetDevice() override {}
     void Draw(unsigned) override { ++m_Draws; }
-    void SetTransform(const Vesk::CMatrix3&) override {}
+    void SetTransform(const CMatrix3&) override {}
 
     int m_Draws = 0;
 };
