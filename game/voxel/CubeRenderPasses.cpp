@@ -169,6 +169,7 @@ void RenderCubeShadowMap()
         light.Update(0.0f);
         CMatrix4 cameraViewInverse = ColumnForm(savedView);
         cameraViewInverse.Inverse();
+        state.lightProjection = ColumnForm(renderer.GetProjectionMatrix());
         ColumnForm(renderer.GetViewMatrix()).Multiply(state.lightView, cameraViewInverse);
     }
 

@@ -31,6 +31,7 @@ public:
     bool released = false;
     bool initialised = true;
     float lightOffsetZ = kDefaultCubeLightOffsetZ;
+    CMatrix4 lightProjection;
     CMatrix4 lightView;
 };
 
