@@ -41,7 +41,7 @@ void CStateSwitcherListener::OnKeyDown(const Vesk::KeyEvent& event)
     } else if (CtrlPressed(win::VK_F6)) {
         ReplaceAllStates(new CPlayState("CPlayState", 1));
     } else if (CtrlPressed(win::VK_F9) || CtrlPressed(win::VkFromChar('R'))) {
-        game.m_Status = Vesk::CGameManager::StatusRestart;
+        game.RequestRestart();
     } else if (CtrlPressed(win::VkFromChar('I'))) {
         Vesk::CSceneGraph::GetInstance().EnableFlags(Vesk::CSceneGraph::DebugDrawBounds);
     } else if (CtrlPressed(win::VkFromChar('B'))) {
@@ -89,16 +89,16 @@ void CStateSwitcherListener::ToggleDebugDisplay()
     Vesk::CDebugOutputManager& debug = Vesk::CDebugOutputManager::GetInstance();
     debug.SetLogHidden(s_DebugDisplay);
     debug.SetLinesHidden(false);
-    Vesk::CGameManager::GetInstance().m_ShowProfiler = s_DebugDisplay;
+    Vesk::CGameManager::GetInstance().SetProfilerShown(s_DebugDisplay);
 }
 
 void CStateSwitcherListener::ToggleDebugLineDepth()
 {
     s_DebugLineDepth = !s_DebugLineDepth;
     if (s_DebugLineDepth)
-        Vesk::CRenderer::s_DebugDrawFlags |= 1u;
+        Vesk::CRenderer::SetDebugDrawFlags(1u);
     else
-        Vesk::CRenderer::s_DebugDrawFlags &= static_cast<unsigned char>(~1u);
+        Vesk::CRenderer::ClearDebugDrawFlags(1u);
 }
 
 } // namespace Game

@@ -56,7 +56,6 @@ public:
     static CVector3D PushForce(const MyKeyListener& keys, const CVector3D& gathered);
 
     bool AreBoxesVisible() const { return m_BoxesVisible; }
-    MyKeyListener* GetKeyListener() const { return m_pKeys.get(); }
     Vesk::CRigidBody* GetGround() const { return m_pGround; }
 
 private:

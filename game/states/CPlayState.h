@@ -96,10 +96,9 @@ public:
     bool IsPhaseReset();
 
     // For tests and tools.
-    const Vesk::CFiniteStateMachine<CPlayState>* GetSubStates() const { return m_pSubStates.get(); }
-    // The name of the current sub-state; empty outside Enter and Exit.
     // Where the waves' banner and text show while the play runs.
     CWaveHud* GetWaveHud() const { return m_pWaveHud.get(); }
+    // The name of the current sub-state; empty outside Enter and Exit.
     std::string GetSubStateName() const;
     const std::vector<Vesk::CDisplayObject2D*>& GetScreenElements() const { return m_ScreenElements; }
     CSpriteText* GetWaveText() const { return m_pWaveText.get(); }

@@ -256,7 +256,6 @@ bool CGameManager::Update()
         CDebugOutputManager::GetInstance().ClearLines();
 
     dt = std::min(dt, kMaxTimeStep);
-    m_LastTimeStep = dt;
     CFrameClock::GetInstance().SetSteps(dt, frameSeconds * SlowMotionFactor());
     // The top state decides whether the world steps in this frame (it is decided before the
     // update, which may queue requests but changes the stack only after the frame).
@@ -341,8 +340,8 @@ void CGameManager::Draw(float dt)
         }
         if (CRenderVisitor* visitor = scene.GetRenderVisitor())
             visitor->RenderLateBuckets();
-        if (scene.m_PostDrawHook)
-            scene.m_PostDrawHook();
+        if (scene.GetPostDrawHook())
+            scene.GetPostDrawHook()();
         scene.DeleteRenderVisitor();
         CParticleSystem::GetInstance().Render();
         renderer.RenderDebugLines();
@@ -475,7 +474,6 @@ void CGameManager::Shutdown()
     m_Counter = nullptr;
     m_CounterFrequency = 0;
     m_FixedTimeStep = 0.0f;
-    m_LastTimeStep = 0.0f;
     m_FrameLimit = 0;
     m_ScreenshotPath.clear();
     m_FrameEndHook = nullptr;

@@ -112,7 +112,7 @@ TEST_F(GameManagerTest, FreezeGivesSlowMotionThenFrozenFramesThenNormalTime)
     m_Game->ChangeState(state);
     m_FrameTicks = 20; // 0.02 s per frame
     m_Game->Update();  // the first frame has no measured duration yet
-    m_Game->m_FreezeTimer = 0.75f;
+    m_Game->SetFreezeTimer(0.75f);
 
     // Unscaled countdown: 0.75 -> above 0.1 for 32 frames of 0.02 s, then frozen until 0.
     // The clock hands the steps down: effects keep the frame's own step in frozen frames.
@@ -121,7 +121,7 @@ TEST_F(GameManagerTest, FreezeGivesSlowMotionThenFrozenFramesThenNormalTime)
     const Vesk::CFrameClock& clock = Vesk::CFrameClock::GetInstance();
     for (int i = 0; i < 40; ++i) {
         m_Game->Update();
-        statuses.push_back(m_Game->m_Status);
+        statuses.push_back(m_Game->GetStatus());
         effectSteps.push_back(clock.GetEffectStep());
         EXPECT_EQ(state->m_Steps.back(), clock.GetTimeStep());
         EXPECT_EQ(m_Game->GetFrameCount(), clock.GetFrameIndex());
@@ -154,12 +154,12 @@ TEST_F(GameManagerTest, LongFrameIsCappedAndFreezeRaisedWhileFrozenStaysFrozen)
 
     m_FrameTicks = 10;
     m_Game->Update();
-    m_Game->m_FreezeTimer = 0.05f;
+    m_Game->SetFreezeTimer(0.05f);
     m_Game->Update();
-    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
-    m_Game->m_FreezeTimer = 0.5f;
+    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
+    m_Game->SetFreezeTimer(0.5f);
     m_Game->Update();
-    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
+    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
     EXPECT_EQ(0.0f, state->m_Steps.back());
 }
 
@@ -277,10 +277,10 @@ TEST_F(GameManagerTest, RestartCallsExitAndEnterOnTheSameState)
 {
     m_Game->PushState(new RecordingState("A"));
     TakeCalls();
-    m_Game->m_Status = CGameManager::StatusRestart;
+    m_Game->RequestRestart();
     m_Game->Update();
     EXPECT_EQ((std::vector<std::string>{"A.Update", "A.Exit", "A.Enter"}), TakeCalls());
-    EXPECT_EQ(CGameManager::StatusRun, m_Game->m_Status);
+    EXPECT_EQ(CGameManager::StatusRun, m_Game->GetStatus());
 }
 
 TEST_F(GameManagerTest, RestartIsKeptWhenTheSameFrameFreezes)
@@ -288,11 +288,11 @@ TEST_F(GameManagerTest, RestartIsKeptWhenTheSameFrameFreezes)
     m_Game->PushState(new RecordingState("A"));
     m_Game->Update();
     TakeCalls();
-    m_Game->m_Status = CGameManager::StatusRestart;
-    m_Game->m_FreezeTimer = 0.05f;
+    m_Game->RequestRestart();
+    m_Game->SetFreezeTimer(0.05f);
     m_Game->Update();
     EXPECT_EQ((std::vector<std::string>{"A.Update", "A.Exit", "A.Enter"}), TakeCalls());
-    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
+    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
 }
 
 TEST_F(GameManagerTest, QuitStatusAndFrameLimitPostTheQuitMessage)
@@ -301,7 +301,7 @@ TEST_F(GameManagerTest, QuitStatusAndFrameLimitPostTheQuitMessage)
     QuitPosted();
     m_Game->Update();
     EXPECT_FALSE(QuitPosted());
-    m_Game->m_Status = CGameManager::StatusQuit;
+    m_Game->RequestQuit();
     m_Game->Update();
     EXPECT_TRUE(QuitPosted());
 
@@ -320,9 +320,9 @@ TEST_F(GameManagerTest, ProfilerOverlayShowsTheRealFrameRateAlsoWhenFrozen)
     m_Game->Update();
     EXPECT_EQ("FPS : 0", debug.GetLine(0)) << "the first frame has no measured duration";
 
-    m_Game->m_FreezeTimer = 0.05f;
+    m_Game->SetFreezeTimer(0.05f);
     m_Game->Update();
-    ASSERT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
+    ASSERT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
     EXPECT_EQ("FPS : 50", debug.GetLine(0));
     const char* const names[] = {"FRAME_COLLISION", "FRAME_STATE_UPDATE", "FRAME_COLLISIONRES_PHYSICS",
                                  "FRAME_AUDIO",     "FRAME_RENDERING_3D", "FRAME_RENDERING_2D",
@@ -334,7 +334,7 @@ TEST_F(GameManagerTest, ProfilerOverlayShowsTheRealFrameRateAlsoWhenFrozen)
     }
 
     debug.SetLine("kept", 0);
-    m_Game->m_ShowProfiler = false;
+    m_Game->SetProfilerShown(false);
     m_Game->Update();
     EXPECT_EQ("kept", debug.GetLine(0));
 }

@@ -98,7 +98,7 @@ protected:
         Vesk::CSceneGraph::GetInstance().AdvanceAnimations(kFrame);
         if (Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera())
             camera->Update(kFrame);
-        Vesk::CGameManager::GetInstance().m_FreezeTimer = 0.0f;
+        Vesk::CGameManager::GetInstance().SetFreezeTimer(0.0f);
     }
 
     static CCharacter* Player()

@@ -139,7 +139,7 @@ TEST_F(SandboxStatesTest, CubeTestBuildsItsGridOnceAndItsKeysActOnEveryModel)
     // the translation stays under the turn.
     Frames(60);
     EXPECT_EQ(&first, &cubes->GetObjects().front());
-    EXPECT_EQ(CGameManager::StatusRun, CGameManager::GetInstance().m_Status);
+    EXPECT_EQ(CGameManager::StatusRun, CGameManager::GetInstance().GetStatus());
     EXPECT_NEAR(cubes->GetAngle(), 61.0f / 6.0f, 0.05f);
     EXPECT_FLOAT_EQ(175.0f, last.transform->GetLocalMatrix().m[3]);
 
