@@ -24,8 +24,8 @@ class CGUIListener;
 
 class CGuiScreenState : public Vesk::IGameState {
 public:
-    // No button is marked on Enter (the selection starts at 0); the first step forward marks the
-    // first button, the first step back the last.
+    // No button is marked on Enter and the selection starts at 0: the first step forward marks
+    // button 1, the first step back the last button.
     static constexpr int kNoFirstSelection = -1;
 
     // screenFile: the file's name under "assets/scripts/gui/" without ".xml". firstSelection:
@@ -59,8 +59,6 @@ protected:
     std::vector<int> m_ScreenLayers;
     std::vector<CButton*> m_Buttons;
     unsigned m_SelectedIndex = 0;
-    // Entered with kNoFirstSelection and no button marked since.
-    bool m_NothingMarked = false;
 
 private:
     bool BackRequested() const;
