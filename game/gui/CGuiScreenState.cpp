@@ -78,8 +78,12 @@ void CGuiScreenState::Update(float)
 {
     CGuiManager::GetInstance().UpdateCursor();
     FollowMouseHover();
-    if (BackRequested())
+    // One screen action a frame: going back takes the screen away, so a press let go in the same
+    // frame is not acted on as well (it would pop a second state when its button goes back too).
+    if (BackRequested()) {
         Vesk::CGameManager::GetInstance().PopState();
+        return;
+    }
     if (!m_Buttons.empty()) {
         if (AnyKeyReleased(m_Controls.PreviousKeys()) || AnyPadReleased(m_Controls.PreviousPadCodes()))
             SelectPrevious();

@@ -94,3 +94,48 @@ TEST_F(DevGuiFrameTest, BarDrawsInEditorStatesOnly)
     EXPECT_FALSE(IDevGUI::GetInstance().HandleMessage(KeyDown(win::VK_F1)));
     EXPECT_EQ(1, presses.count);
 }
+
+win::Message Mouse(uint32_t code, int x, int y)
+{
+    win::Message message;
+    message.code = code;
+    message.x = x;
+    message.y = y;
+    return message;
+}
+
+// A mouse press that begins over a panel is the panels' until its release, also when the panels
+// go in between; one that begins over the level is the game's until its release, wherever it ends.
+TEST_F(DevGuiFrameTest, AMousePressBelongsToWhereItBeganUntilItsRelease)
+{
+    IDevGUI& gui = IDevGUI::GetInstance();
+    Vesk::CDevGUIBar menus = IDevGUI::NewBar("Menus");
+    Presses presses;
+    ASSERT_TRUE(menus.AddButton("NewLevelBtn", &Press, &presses, "label='New Level..'"));
+    IDevGUI::Define("Menus position='100 150' size='200 200'");
+    const int insideX = 200, insideY = 250, outsideX = 450, outsideY = 40;
+    m_Game.PushState(new NamedState("CPlayState"));
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    m_Game.Update();
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY));
+    m_Game.Update();
+    m_Game.Update();
+
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, insideX, insideY)));
+    m_Game.PopState(); // the editor closes while the button is held
+    m_Game.Update();
+    m_Game.Update();
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY)));
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, outsideX, outsideY))) << "the release of the panels' press";
+    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY)));
+
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    m_Game.Update();
+    m_Game.Update();
+    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, outsideX, outsideY)));
+    m_Game.Update();
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY));
+    m_Game.Update();
+    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, insideX, insideY))) << "the release of the game's press";
+    EXPECT_EQ(0, presses.count);
+}

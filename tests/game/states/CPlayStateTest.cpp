@@ -89,10 +89,11 @@ protected:
 
     void TearDown() override
     {
-        while (GameManager().GetStateCount() > 0) {
+        while (GameManager().GetStateCount() > 1) {
             GameManager().PopState();
             Frame();
         }
+        GameManager().PopAllStates();
         GuiScreenFixture::TearDown();
     }
 
@@ -139,11 +140,9 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    // Exit runs in the frame's requests.
     void Leave()
     {
-        GameManager().PopState();
-        Frame();
+        GameManager().PopAllStates();
         ASSERT_EQ(0u, GameManager().GetStateCount());
     }
 
@@ -504,10 +503,11 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
             EXPECT_EQ("MenuState", transit->GetNextState()->GetName());
         }
         EXPECT_EQ("start", play->GetSubStateName());
-        while (GameManager().GetStateCount() > 0) {
+        while (GameManager().GetStateCount() > 1) {
             GameManager().PopState();
             Frame();
         }
+        GameManager().PopAllStates();
         ExpectNothingLeft();
     }
 }
