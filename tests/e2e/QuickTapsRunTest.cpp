@@ -55,7 +55,7 @@ constexpr int kRename = kSelect + 12;
 constexpr int kFrames = kRename + 40;
 
 // The watcher bar's name field, in client pixels of the 1280 x 720 window.
-constexpr int kNameFieldX = 200, kNameFieldY = 437;
+constexpr int kNameFieldX = 90, kNameFieldY = 476;
 
 std::string Script()
 {

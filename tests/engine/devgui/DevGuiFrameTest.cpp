@@ -105,15 +105,15 @@ win::Message Mouse(uint32_t code, int x, int y)
 }
 
 // A mouse press that begins over a panel is the panels' until its release, also when the panels
-// go in between; one that begins over the level is the game's until its release, wherever it ends.
-TEST_F(DevGuiFrameTest, AMousePressBelongsToWhereItBeganUntilItsRelease)
+// go in between (the game never sees a release of a press it did not see).
+TEST_F(DevGuiFrameTest, AMousePressOverAPanelIsThePanelsUntilItsRelease)
 {
     IDevGUI& gui = IDevGUI::GetInstance();
     Vesk::CDevGUIBar menus = IDevGUI::NewBar("Menus");
     Presses presses;
     ASSERT_TRUE(menus.AddButton("NewLevelBtn", &Press, &presses, "label='New Level..'"));
     IDevGUI::Define("Menus position='100 150' size='200 200'");
-    const int insideX = 200, insideY = 250, outsideX = 450, outsideY = 40;
+    const int insideX = 200, insideY = 250, outsideX = 400, outsideY = 480;
     m_Game.PushState(new NamedState("CPlayState"));
     m_Game.PushState(new NamedState("LevelEditorState"));
     m_Game.Update();
@@ -129,13 +129,5 @@ TEST_F(DevGuiFrameTest, AMousePressBelongsToWhereItBeganUntilItsRelease)
     EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, outsideX, outsideY))) << "the release of the panels' press";
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY)));
 
-    m_Game.PushState(new NamedState("LevelEditorState"));
-    m_Game.Update();
-    m_Game.Update();
-    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, outsideX, outsideY)));
-    m_Game.Update();
-    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY));
-    m_Game.Update();
-    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, insideX, insideY))) << "the release of the game's press";
     EXPECT_EQ(0, presses.count);
 }

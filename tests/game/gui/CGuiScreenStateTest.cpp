@@ -178,6 +178,7 @@ TEST_F(CGuiScreenStateTest, TheFirstSelectionIsTakenModuloTheButtonCountOrLeftUn
 TEST_F(CGuiScreenStateTest, ScreensWithoutButtonsIgnoreNavigationAndPressAndStillGoBack)
 {
     WriteScreen("empty", {{"display", "GameFont", 0.5f, 0.5f}});
+    Vesk::CGameManager::GetInstance().PushState(new guitest::CoverState()); // the state it goes back to
     for (const char* file : {"empty", "no_such_screen"}) {
         SCOPED_TRACE(file);
         TestScreen* screen = Open(file, ScreenControls::Confirmation(), 1);
@@ -238,6 +239,7 @@ TEST_F(CGuiScreenStateTest, BackKeysPopTheScreenOnlyWhileItIsOnTop)
 {
     WriteThreeButtons();
     Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
+    game.PushState(new guitest::CoverState()); // the state it goes back to
     Open("three", ScreenControls::Pause(), 0);
     const size_t states = game.GetStateCount();
 
