@@ -385,6 +385,7 @@ TEST_F(OverlayScreensTest, BackAndPressLetGoTogetherTakeOnlyTheScreenAway)
          [this] { return Push(new CConfirmationState(CConfirmationState::KindRestart, "ConfirmationState")); }, none,
          escapeAndEnter},
     };
+    QuitPosted(); // drops the messages left from before
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         StandIns({"Bottom", "Below"});
