@@ -136,7 +136,8 @@ private:
     // One row revealed: its label and value shown, and the "score_impact" sound.
     void RevealRow(int row, const char* label);
     // The points text of the row, shown: count x points per unit (the score's weight, negative
-    // for a penalty) with its sign, "-0" for a penalty of nothing, and " pts".
+    // for a penalty) after the row's sign, "-" for a penalty ("-0 pts" when nothing was lost) and
+    // "+" for a bonus, and " pts".
     void ShowRowPoints(int row, int count, int pointsPerUnit);
     bool ConfirmPressed() const;
     bool PauseRequested() const;

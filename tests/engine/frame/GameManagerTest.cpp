@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,7 +207,7 @@ TEST_F(GameManagerTest, FrameEndHookSeesEveryFrameBeforeItsStateRequests)
     EXPECT_EQ(2u, frames.size());
 }
 
-TEST_F(GameManagerTest, ChangeReplacesOnlyTheTopAndPopOnEmptyStackDoesNothing)
+TEST_F(GameManagerTest, ChangeReplacesOnlyTheTop)
 {
     m_Game->PushState(new RecordingState("A"));
     m_Game->PushState(new RecordingState("B"));
@@ -217,12 +218,82 @@ TEST_F(GameManagerTest, ChangeReplacesOnlyTheTopAndPopOnEmptyStackDoesNothing)
     EXPECT_EQ((std::vector<std::string>{"B.Update", "B.Exit", "B.Cleanup", "B.Delete", "C.Init", "C.Enter"}),
               TakeCalls());
     ASSERT_EQ(2u, m_Game->GetStateCount());
+    EXPECT_EQ("C", m_Game->GetCurrentState()->GetName());
+}
 
-    m_Game->PopState();
-    m_Game->PopState();
-    m_Game->PopState();
-    m_Game->Update();
-    EXPECT_EQ(0u, m_Game->GetStateCount());
+// Only quitting ends the game: pops never take the last state unless a state queued after them
+// takes its place, and the frames go on being counted (a run with a frame limit ends).
+TEST_F(GameManagerTest, PopsNeverEmptyTheStack)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> below; // states under the one that requests, bottom first
+        std::function<void(CGameManager&)> requests;
+        std::vector<std::string> after; // the stack after the frame, bottom first
+    } cases[] = {
+        {"two pops over one state below",
+         {"A"},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PopState();
+         },
+         {"A"}},
+        {"three pops over one state below",
+         {"A"},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PopState();
+             g.PopState();
+         },
+         {"A"}},
+        {"a pop of the only state", {}, [](CGameManager& g) { g.PopState(); }, {"Top"}},
+        {"a pop, then a push that takes its place",
+         {},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PushState(new RecordingState("New"));
+         },
+         {"New"}},
+        {"two pops, then a push",
+         {"A"},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PopState();
+             g.PushState(new RecordingState("New"));
+         },
+         {"New"}},
+        {"a pop, then a change",
+         {},
+         [](CGameManager& g) {
+             g.PopState();
+             g.ChangeState(new RecordingState("New"));
+         },
+         {"New"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : c.below)
+            m_Game->PushState(new RecordingState(name));
+        auto* top = new RecordingState("Top");
+        m_Game->PushState(top);
+        m_Game->Update();
+        top->m_OnUpdate = [this, &c] { c.requests(*m_Game); };
+        m_Game->Update();
+        std::vector<std::string> stack;
+        while (m_Game->GetStateCount() > 0) {
+            stack.insert(stack.begin(), m_Game->GetCurrentState()->GetName());
+            if (m_Game->GetStateCount() == 1)
+                break;
+            m_Game->PopState();
+            m_Game->Update();
+        }
+        EXPECT_EQ(c.after, stack);
+        const uint64_t frames = m_Game->GetFrameCount();
+        m_Game->Update();
+        EXPECT_EQ(frames + 1, m_Game->GetFrameCount());
+        m_Game->PopAllStates();
+        EXPECT_EQ(0u, m_Game->GetStateCount());
+    }
 }
 
 TEST_F(GameManagerTest, LevelEditorOnTopUpdatesTheStateBelowToo)

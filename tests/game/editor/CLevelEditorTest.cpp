@@ -185,8 +185,7 @@ TEST_F(CLevelEditorTest, TheStartBannerEndsOnTimeAfterTheEditorWasOpenedDuringIt
             Frame();
             ASSERT_FALSE(banner->IsVisible()) << i << " frames after its end";
         }
-        GameManager().PopState();
-        Frame();
+        GameManager().PopAllStates();
         ASSERT_EQ(GameManager().GetStateCount(), 0u);
     }
 }

@@ -91,10 +91,11 @@ protected:
 
     void TearDown() override
     {
-        while (GameManager().GetStateCount() > 0) {
+        while (GameManager().GetStateCount() > 1) {
             GameManager().PopState();
             Frame();
         }
+        GameManager().PopAllStates();
         GuiScreenFixture::TearDown();
     }
 
@@ -141,11 +142,9 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    // Exit runs in the frame's requests.
     void Leave()
     {
-        GameManager().PopState();
-        Frame();
+        GameManager().PopAllStates();
         ASSERT_EQ(0u, GameManager().GetStateCount());
     }
 
@@ -476,8 +475,8 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
     } cases[] = {
         // 500 + 23 x 4 - 120 x 3 - 31 x 10 = -78: a negative total counts as 0, above nothing.
         {500, 10, 3, 4, "-310 pts", "-360 pts", "+92 pts", "0", 0, false},
-        // A penalty that took nothing shows no minus.
-        {1000, 0, 0, 0, "+0 pts", "+0 pts", "+0 pts", "1000", 1000, false},
+        // A penalty row keeps its minus when it took nothing.
+        {1000, 0, 0, 0, "-0 pts", "-0 pts", "+0 pts", "1000", 1000, false},
         // 2000 + 23 x 7 - 120 x 2 - 31 x 9 = 1642.
         {2000, 9, 2, 7, "-279 pts", "-240 pts", "+161 pts", "1642", 1641, true},
     };
@@ -574,10 +573,11 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
             EXPECT_EQ("MenuState", transit->GetNextState()->GetName());
         }
         EXPECT_EQ("start", play->GetSubStateName());
-        while (GameManager().GetStateCount() > 0) {
+        while (GameManager().GetStateCount() > 1) {
             GameManager().PopState();
             Frame();
         }
+        GameManager().PopAllStates();
         ExpectNothingLeft();
     }
 }

@@ -48,10 +48,11 @@ protected:
     void TearDown() override
     {
         Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
-        while (game.GetStateCount() > 0) {
+        while (game.GetStateCount() > 1) {
             game.PopState();
             Frame();
         }
+        game.PopAllStates();
         GuiScreenFixture::TearDown();
     }
 
