@@ -278,10 +278,7 @@ TEST_F(CPlayStateTest, ALevelThatDoesNotLoadIsShownAsSuchAndLeadsToTheTitlePage)
         if (!c.key) {
             EXPECT_NEAR(Game::LevelLoadNotice::kSeconds / kFrame, frames, 3) << "the notice goes by itself";
         }
-        while (GameManager().GetStateCount() > 0) {
-            GameManager().PopState();
-            Frame();
-        }
+        GameManager().PopAllStates();
     }
 }
 
