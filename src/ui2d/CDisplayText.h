@@ -32,6 +32,8 @@ public:
     void SetColor(const Color& color) { m_Color = color; }
     const Color& GetColor() const { return m_Color; }
 
+    IFont* GetFont() const { return m_pFont; }
+
     // Hands text, rectangle and colour to the font and draws; nothing without a font.
     void Draw() const;
 
