@@ -140,6 +140,11 @@ TEST_F(CMenuCameraTest, EveryFlightEndsWhateverItsPoints)
         {"steps landing on the points", {{0, 0, 0}, {7.8125f, 0, 0}, {15.625f, 0, 0}}, 1.0f / 64.0f},
         {"all points the same", {{5, 5, 5}, {5, 5, 5}}, 1.0f / 60.0f},
         {"long frames", {{0, 0, 0}, {300, 0, 0}, {300, 300, 0}}, 0.5f},
+        // Farther apart than a float's square reaches, across the whole float range, and far
+        // from the origin, where a float's steps are wider than a frame's step.
+        {"points 2e19 apart", {{0, 0, 0}, {2e19f, 0, 0}}, 1.0f / 60.0f},
+        {"points at the ends of the float range", {{-3e38f, -3e38f, 3e38f}, {3e38f, 3e38f, -3e38f}}, 1.0f / 60.0f},
+        {"points far from the origin", {{1e9f, 0, 0}, {1e9f, 1e4f, 0}, {1e9f + 5e3f, 1e4f, 0}}, 1.0f / 60.0f},
     };
     for (const auto& c : cases) {
         g_TitleEnds = 0;
@@ -152,6 +157,18 @@ TEST_F(CMenuCameraTest, EveryFlightEndsWhateverItsPoints)
         EXPECT_EQ(1, g_TitleEnds) << c.what;
         EXPECT_NEAR(0.0f, m_Camera->GetLookAt().x, 1e-3f) << c.what << ": the title flight ends on path 0's look-at";
     }
+}
+
+TEST_F(CMenuCameraTest, AFlightOverFarApartPointsLeavesTheNextFlightWhole)
+{
+    LoadPaths({{{0, 0, 0}, {100, 0, 0}}, {{-3e38f, 0, 0}, {3e38f, 0, 0}}}, {{0, 0, 0}, {3e38f, 0, 0}});
+    m_Camera->StartPath(1);
+    ASSERT_GT(Fly(1.0f / 60.0f), 0);
+    m_Camera->StartPath(0);
+    ASSERT_GT(Fly(1.0f / 60.0f), 0);
+    EXPECT_EQ(1u, g_LevelEnds.size());
+    EXPECT_LT(std::fabs(m_Camera->GetEye().x - 100.0f), 0.5f);
+    EXPECT_NEAR(0.0f, m_Camera->GetLookAt().x, 1e-3f);
 }
 
 TEST_F(CMenuCameraTest, PathsThatCannotBeFlownEndAtOnceAndUnreadableLookAtsAreSkipped)
