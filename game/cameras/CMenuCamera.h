@@ -5,8 +5,9 @@
 // (the title flight) turns its view from its own look-at point towards path 0's and then tells
 // the menu to show itself; path 0 (a level start) ends by starting the level. What happens at
 // those ends is given by the menu as two plain functions. Every flight ends, whatever the
-// points: repeated points, a step landing on a point, points far apart or far from the origin and
-// unreadable look-at points included; no position it takes is ever other than a finite number.
+// points: repeated points, a step landing on a point, points far from the origin (the file's
+// points lie within 1e9 of it on each axis) and unreadable look-at points included; no position
+// it takes is ever other than a finite number.
 // A developer pans it with Shift and the left mouse button.
 #pragma once
 

@@ -63,8 +63,6 @@ public:
     // to the path with kRefusedSuffix appended; a refused folder, device or pipe is left alone
     // and the save fails.
     bool Save();
-    // Whether the last save failed, so the lists hold what the file does not.
-    bool HasUnsavedRecords() const { return m_Unsaved; }
     // A copy of the level's records; empty when the level is unknown.
     std::vector<HighscoreEntry> GetRecords(const std::string& level);
 
@@ -79,6 +77,7 @@ private:
     bool m_Loaded = false;
     // The load found a file at the path and refused it.
     bool m_Refused = false;
+    // The last save failed, so the lists hold what the file does not.
     bool m_Unsaved = false;
     std::string m_Path = kPath;
 };

@@ -35,8 +35,8 @@ constexpr float kDoneY = 0.835f;
 constexpr float kDoneScale = 0.6f;
 constexpr float kScoreY = 0.31f;
 constexpr float kScoreScale = 0.6f;
-constexpr float kNotSavedY = 0.66f;
-constexpr float kNotSavedScale = 0.45f;
+constexpr float kNotSavedY = 0.645f;
+constexpr float kNotSavedScale = 0.4f;
 
 bool AnyKey(bool (Vesk::CInputManager::*test)(uint32_t, uint32_t) const, std::initializer_list<uint32_t> keys)
 {

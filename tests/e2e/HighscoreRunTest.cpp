@@ -106,7 +106,7 @@ int RedPixelsInMessageBand(const std::string& bmp)
 {
     const int width = static_cast<int>(e2e::BmpWidth(bmp)), height = static_cast<int>(e2e::BmpHeight(bmp));
     int red = 0;
-    for (int y = height * 62 / 100; y < height * 70 / 100; ++y)
+    for (int y = height * 61 / 100; y < height * 68 / 100; ++y)
         for (int x = width * 30 / 100; x < width * 70 / 100; ++x) {
             const uint32_t rgb = e2e::BmpPixel(bmp, x, y);
             const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;

@@ -227,7 +227,7 @@ TEST_F(CHighscoreRecordTest, ARefusedFileIsReportedAndMovedAsideBeforeTheNextSav
     ASSERT_TRUE(Table().Init());
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
-    EXPECT_NE(std::string::npos, log.find("CHighscoreRecord: " + FilePath() + " is refused")) << log;
+    EXPECT_NE(std::string::npos, log.find("highscore.dat is refused (larger than")) << log;
     EXPECT_TRUE(Table().GetRecords("arena2").empty());
 
     Table().AddRecord("arena2", "NEW", 500);
@@ -254,7 +254,6 @@ TEST_F(CHighscoreRecordTest, AFolderOrPipeInThePlaceOfTheFileIsNeverReplacedAndT
         ASSERT_TRUE(Table().Init()) << kind;
         Table().AddRecord("arena2", "NEW", 500);
         EXPECT_FALSE(Table().Save()) << kind;
-        EXPECT_TRUE(Table().HasUnsavedRecords()) << kind;
         EXPECT_EQ(std::string(kind) == "folder", std::filesystem::is_directory(FilePath())) << kind;
         EXPECT_EQ(std::string(kind) == "pipe", std::filesystem::is_fifo(FilePath())) << kind;
         EXPECT_FALSE(testsupport::FileExists(FilePath() + CHighscoreRecord::kRefusedSuffix)) << kind;
