@@ -41,7 +41,7 @@ bool UseScriptedDialogs(const std::string& path)
     auto scripted = std::make_unique<dialogs::ScriptedFileDialogs>();
     std::string problems;
     if (!scripted->QueueAnswersFromFile(path, problems)) {
-        Vesk::LogLine("thrummock: cannot read the dialog answers " + path);
+        Vesk::LogLine("thrummock: cannot read the dialog answers " + problems.substr(0, problems.size() - 1));
         return false;
     }
     if (!problems.empty())

@@ -1,8 +1,11 @@
-// Leaving a GUI screen: a screen file of N display elements (5,000 to 20,000, a thousand names
+// Leaving a GUI screen: a screen file of N display elements (5,000 to 40,000, a thousand names
 // shared among them, spread over four layers) is loaded through the GUI manager outside the
 // timing, and its elements are taken off their layers, unregistered and deleted as a state does
-// when it exits. The anchor deletes as many elements that were never on a layer nor registered.
-// Both report the time per element. Run from anywhere: it works in the project's bin/ directory.
+// when it exits; each deleted element forgets its own registrations. The anchor deletes as many
+// elements that were never on a layer nor registered. Both report the time per element, which
+// stays flat as N grows while teardown is linear: a per-element time that grows with N (as when
+// forgetting one element walked every registration) is the regression to look for.
+// Run from anywhere: it works in the project's bin/ directory.
 #include "BenchSupport.h"
 #include "game/gui/CGuiManager.h"
 #include "game/gui/CUIDisplay2D.h"
@@ -79,7 +82,7 @@ void BM_DeleteUnlistedElements_Anchor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LeaveScreen)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteUnlistedElements_Anchor)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaveScreen)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteUnlistedElements_Anchor)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,29 @@
 
 namespace Game {
 
+namespace {
+
+// Distances and points between two points are worked out in double: far-apart points would
+// overflow a float's square (and give infinities, then NaN).
+double Distance(const CVector3D& a, const CVector3D& b)
+{
+    const double x = static_cast<double>(b.x) - a.x, y = static_cast<double>(b.y) - a.y,
+                 z = static_cast<double>(b.z) - a.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+// The point the fraction (0 to 1) of the way from a to b; it lies between them, so it is finite.
+CVector3D Between(const CVector3D& a, const CVector3D& b, double fraction)
+{
+    return CVector3D(static_cast<float>(a.x + (static_cast<double>(b.x) - a.x) * fraction),
+                     static_cast<float>(a.y + (static_cast<double>(b.y) - a.y) * fraction),
+                     static_cast<float>(a.z + (static_cast<double>(b.z) - a.z) * fraction));
+}
+
+bool SamePoint(const CVector3D& a, const CVector3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+} // namespace
+
 CMenuCamera::CMenuCamera()
     : m_pListener(
           std::make_unique<MouseDragListener>([this](const Vesk::MouseEvent& event, const MouseDragState& drag) {
@@ -49,7 +72,12 @@ void CMenuCamera::StartPath(int n)
     }
     m_Moving = true;
     m_Segment = 1;
-    m_Chase = m_Waypoints.paths[n][0];
+    const std::vector<CVector3D>& points = m_Waypoints.paths[n];
+    double length = 0.0;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += Distance(points[i - 1], points[i]);
+    m_ChaseSpeed = std::max(static_cast<double>(kChaseSpeed), length / kMaxFlightTime);
+    m_Chase = points[0];
     Vesk::CCameraManager::GetInstance().SetCurrentCamera(GetName(), true);
     m_Eye = m_Chase;
 }
@@ -85,22 +113,28 @@ void CMenuCamera::FollowPath(float dt)
     }
     dt = std::min(dt, kMaxFlightStep);
     UpdateFlightLookAt(points);
-    m_Eye += (m_Chase - m_Eye) * (dt * kEyeRate);
+    // Far from the origin a float's steps are wide: a step too small to move the eye or the chase
+    // point at all lands it where it heads, so that every flight arrives.
+    const CVector3D eye = Between(m_Eye, m_Chase, static_cast<double>(dt * kEyeRate));
+    m_Eye = dt > 0.0f && SamePoint(eye, m_Eye) ? m_Chase : eye;
 
     // The chase point lands on the point it heads for once the rest of the way is no longer than
     // a step, so repeated points and a step landing exactly on a point pass as well.
-    const CVector3D toPoint = points[m_Segment] - m_Chase;
-    const float remaining = toPoint.Length();
-    const float step = dt * kChaseSpeed;
-    if (remaining <= step) {
+    const double remaining = Distance(m_Chase, points[m_Segment]);
+    const double step = static_cast<double>(dt) * m_ChaseSpeed;
+    bool lands = remaining <= step;
+    if (!lands) {
+        const CVector3D chase = Between(m_Chase, points[m_Segment], step / remaining);
+        lands = SamePoint(chase, m_Chase);
+        m_Chase = chase;
+    }
+    if (lands) {
         m_Chase = points[m_Segment];
         ++m_Segment;
-        if (m_Segment >= count && (m_Eye - points[count - 1]).Length() > 0.1f)
+        if (m_Segment >= count && Distance(m_Eye, points[count - 1]) > 0.1)
             m_Segment = count - 1;
-    } else {
-        m_Chase += toPoint * (step / remaining);
     }
-    if (m_Segment == count - 1 && (m_Eye - points[count - 1]).Length() < kArrival)
+    if (m_Segment == count - 1 && Distance(m_Eye, points[count - 1]) < kArrival)
         m_Segment = count;
 }
 
@@ -111,9 +145,9 @@ void CMenuCamera::UpdateFlightLookAt(const std::vector<CVector3D>& points)
         m_LookAt = lookAts[0];
     } else if (m_PathIndex == 1 && lookAts.size() > 1) {
         const CVector3D& from = points[m_Segment - 1];
-        const float length = (points[m_Segment] - from).Length();
-        const float t = length > 1e-4f ? (m_Eye - from).Length() / length : 1.0f;
-        m_LookAt = lookAts[1] + (lookAts[0] - lookAts[1]) * t;
+        const double length = Distance(from, points[m_Segment]);
+        const double t = length > 1e-4 ? std::min(Distance(from, m_Eye) / length, 1.0) : 1.0;
+        m_LookAt = Between(lookAts[1], lookAts[0], t);
     }
 }
 

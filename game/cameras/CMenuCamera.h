@@ -1,10 +1,13 @@
 // CMenuCamera ("menucamera"): the camera of the title and menu screens. It flies paths of points
-// from the waypoint file: a chase point runs ahead along the path at 500 units a second and the
-// eye glides after it; the flight ends when the eye has come within 0.5 of the last point. Path 1
+// from the waypoint file: a chase point runs ahead along the path at 500 units a second (faster on
+// a path too long to fly in 10 s, so that it takes 10 s) and the eye glides after it; the flight
+// ends when the eye has come within 0.5 of the last point. Path 1
 // (the title flight) turns its view from its own look-at point towards path 0's and then tells
 // the menu to show itself; path 0 (a level start) ends by starting the level. What happens at
 // those ends is given by the menu as two plain functions. Every flight ends, whatever the
-// points: repeated points, a step landing on a point and unreadable look-at points included.
+// points: repeated points, a step landing on a point, points far from the origin (the file's
+// points lie within 1e9 of it on each axis) and unreadable look-at points included; no position
+// it takes is ever other than a finite number.
 // A developer pans it with Shift and the left mouse button.
 #pragma once
 
@@ -23,6 +26,7 @@ public:
     static constexpr float kMaxFlightStep = 0.0166f;
     static constexpr float kMaxUpdateStep = 0.1667f;
     static constexpr float kChaseSpeed = 500.0f;
+    static constexpr double kMaxFlightTime = 10.0;
     static constexpr float kEyeRate = 5.0f;
     static constexpr float kArrival = 0.5f;
     static constexpr float kDragSensitivity = 0.4f;
@@ -61,6 +65,7 @@ private:
     CameraWaypoints m_Waypoints;
     bool m_WaypointsLoaded = false;
     CVector3D m_Chase;
+    double m_ChaseSpeed = kChaseSpeed;
     bool m_Moving = false;
     int m_PathIndex = 0;
     size_t m_Segment = 1;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace Game {
@@ -17,10 +18,21 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.0174532f;
 
+// The whole part of a coordinate as the file's ints carry it: held within the int range, 0 for
+// a value that is not a number.
+int WholeNumber(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double held = std::clamp(static_cast<double>(value), static_cast<double>(std::numeric_limits<int>::min()),
+                                   static_cast<double>(std::numeric_limits<int>::max()));
+    return static_cast<int>(held);
+}
+
 std::string WholeNumbers(const CVector3D& point)
 {
     std::ostringstream out;
-    out << static_cast<int>(point.x) << ' ' << static_cast<int>(point.y) << ' ' << static_cast<int>(point.z);
+    out << WholeNumber(point.x) << ' ' << WholeNumber(point.y) << ' ' << WholeNumber(point.z);
     return out.str();
 }
 
@@ -34,9 +46,9 @@ std::string FormatObjectCamView(const ObjectCamView& view, const CVector3D& eye)
     out << static_cast<double>(view.distance) << '\n'
         << static_cast<double>(view.yaw) << '\n'
         << static_cast<double>(view.pitch) << '\n';
-    out << static_cast<int>(view.lookAt.x) << '\n'
-        << static_cast<int>(view.lookAt.y) << '\n'
-        << static_cast<int>(view.lookAt.z) << '\n';
+    out << WholeNumber(view.lookAt.x) << '\n'
+        << WholeNumber(view.lookAt.y) << '\n'
+        << WholeNumber(view.lookAt.z) << '\n';
     out << "CAMERA POSITION: " << WholeNumbers(eye) << '\n';
     out << "CAMERA LOOK--AT: " << WholeNumbers(view.lookAt) << '\n';
     return out.str();

@@ -12,6 +12,11 @@ namespace {
 
 // The longest path a file may give; more points than this are not read.
 constexpr int kMaxPoints = 4096;
+// The farthest a point may lie from the origin along each axis: far beyond any scene, and near
+// enough that the camera's own arithmetic on two points (their distance squared) stays finite.
+constexpr float kMaxCoordinate = 1e9f;
+
+bool WithinReach(float value) { return std::fabs(value) <= kMaxCoordinate; }
 
 bool ReadPoint(const Vesk::CXmlElement& element, const std::string& attribute, CVector3D& point)
 {
@@ -19,7 +24,7 @@ bool ReadPoint(const Vesk::CXmlElement& element, const std::string& attribute, C
     if (!text)
         return false;
     std::istringstream in(text);
-    return ReadVector3D(in, point) && std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    return ReadVector3D(in, point) && WithinReach(point.x) && WithinReach(point.y) && WithinReach(point.z);
 }
 
 } // namespace

@@ -16,19 +16,6 @@ namespace {
 const char* const kCursorName = "AnimCursor";
 constexpr float kCursorScale = 0.25f;
 
-template <typename Map, typename Element>
-void EraseValue(Map& map, const Element* element)
-{
-    for (auto it = map.begin(); it != map.end();)
-        it = it->second == element ? map.erase(it) : std::next(it);
-}
-
-template <typename Element>
-void EraseFromList(std::vector<Element*>& list, const Vesk::CDisplayObject2D* element)
-{
-    list.erase(std::remove(list.begin(), list.end(), element), list.end());
-}
-
 } // namespace
 
 CGuiManager::CGuiManager()
@@ -61,18 +48,21 @@ void CGuiManager::AddElement(Vesk::CDisplayObject2D* element, int layer, int kin
         return;
     Vesk::CDisplay2DSystem::GetInstance().AddObject(element, layer);
     if (kind == KindDisplay) {
-        m_Elements.emplace(element->GetName(), element);
+        m_Registrations[element].elements.push_back(m_Elements.emplace(element->GetName(), element));
     } else if (kind == KindButton) {
         if (auto* button = dynamic_cast<CButton*>(element)) {
-            m_Buttons.emplace(button->GetName(), button);
-            m_ButtonList.push_back(button);
+            Registrations& registrations = m_Registrations[element];
+            registrations.buttons.push_back(m_Buttons.emplace(button->GetName(), button));
+            registrations.listed.push_back(m_NextButton);
+            m_ButtonList.emplace(m_NextButton++, button);
         } else {
             Vesk::LogLine("CGuiManager: \"" + element->GetName() + "\" added as a button is not one");
         }
     } else if (kind == KindMeter) {
-        if (auto* meter = dynamic_cast<CMeterBar*>(element))
+        if (auto* meter = dynamic_cast<CMeterBar*>(element)) {
             m_Meters[meter->GetKeyName()] = meter;
-        else
+            m_Registrations[element].meters.push_back(meter->GetKeyName());
+        } else
             Vesk::LogLine("CGuiManager: \"" + element->GetName() + "\" added as a meter is not one");
     }
 }
@@ -90,11 +80,23 @@ void CGuiManager::Forget(const Vesk::CDisplayObject2D* element)
 {
     if (!element)
         return;
-    EraseValue(m_Elements, element);
-    EraseValue(m_Buttons, element);
-    EraseValue(m_Meters, element);
-    EraseFromList(m_ButtonList, element);
-    EraseFromList(m_Remembered, element);
+    m_Remembered.erase(element);
+    const auto found = m_Registrations.find(element);
+    if (found == m_Registrations.end())
+        return;
+    const Registrations& registrations = found->second;
+    for (const ElementMap::iterator& entry : registrations.elements)
+        m_Elements.erase(entry);
+    for (const ButtonMap::iterator& entry : registrations.buttons)
+        m_Buttons.erase(entry);
+    for (uint64_t key : registrations.listed)
+        m_ButtonList.erase(key);
+    for (const std::string& name : registrations.meters) {
+        const auto meter = m_Meters.find(name);
+        if (meter != m_Meters.end() && meter->second == element)
+            m_Meters.erase(meter);
+    }
+    m_Registrations.erase(found);
 }
 
 Vesk::CDisplayObject2D* CGuiManager::FindElement(int index, const std::string& name) const
@@ -131,7 +133,11 @@ CMeterBar* CGuiManager::FindMeter(const std::string& name) const
 std::vector<CButton*> CGuiManager::TakeButtons()
 {
     std::vector<CButton*> buttons;
-    buttons.swap(m_ButtonList);
+    buttons.reserve(m_ButtonList.size());
+    for (const auto& entry : m_ButtonList)
+        buttons.push_back(entry.second);
+    // Their keys stay with the buttons' registrations; erasing a key that is gone does nothing.
+    m_ButtonList.clear();
     return buttons;
 }
 
@@ -155,13 +161,13 @@ void CGuiManager::RememberVisibleElements()
 {
     for (const auto& entry : m_Elements)
         if (entry.second->IsVisible())
-            m_Remembered.push_back(entry.second);
+            m_Remembered.emplace(entry.second, entry.second);
 }
 
 void CGuiManager::SetRememberedVisible(bool visible)
 {
-    for (Vesk::CDisplayObject2D* element : m_Remembered)
-        element->SetVisible(visible);
+    for (const auto& entry : m_Remembered)
+        entry.second->SetVisible(visible);
 }
 
 GuiCallback& CGuiManager::GetCallback(int id)
@@ -175,6 +181,7 @@ void CGuiManager::ClearRegistrations()
     m_Buttons.clear();
     m_ButtonList.clear();
     m_Meters.clear();
+    m_Registrations.clear();
     m_Remembered.clear();
 }
 

@@ -9,9 +9,11 @@
 #include "game/gui/GuiCallback.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Vesk {
@@ -43,7 +45,8 @@ public:
     void AddElement(Vesk::CDisplayObject2D* element, int layer, int kind);
     // Off the layer, and every registration of the element dropped.
     void RemoveElement(Vesk::CDisplayObject2D* element, int layer, int kind);
-    // Drops every registration of the element (widgets call it when deleted).
+    // Drops every registration of the element (widgets call it when deleted), in time that does
+    // not grow with the registrations of other elements.
     void Forget(const Vesk::CDisplayObject2D* element);
 
     // The first display element of the name; null when there is none or index is not 0.
@@ -86,13 +89,28 @@ private:
     // Takes the cursor off its layer and deletes it (the next UpdateCursor or Init makes a new one).
     void RemoveCursor();
 
-    std::multimap<std::string, Vesk::CDisplayObject2D*> m_Elements;
-    std::multimap<std::string, CButton*> m_Buttons;
-    std::vector<CButton*> m_ButtonList;
+    using ElementMap = std::multimap<std::string, Vesk::CDisplayObject2D*>;
+    using ButtonMap = std::multimap<std::string, CButton*>;
+    // Where one element stands in the registrations, so that forgetting it looks at nothing else.
+    struct Registrations {
+        std::vector<ElementMap::iterator> elements;
+        std::vector<ButtonMap::iterator> buttons;
+        // Its keys in the button list.
+        std::vector<uint64_t> listed;
+        // Meter names it was registered under; another meter may have taken a name since.
+        std::vector<std::string> meters;
+    };
+
+    ElementMap m_Elements;
+    ButtonMap m_Buttons;
+    // The button list by the order of adding.
+    std::map<uint64_t, CButton*> m_ButtonList;
+    uint64_t m_NextButton = 0;
     std::map<std::string, CMeterBar*> m_Meters;
+    std::unordered_map<const Vesk::CDisplayObject2D*, Registrations> m_Registrations;
     std::unique_ptr<Vesk::CDisplayObject2D> m_pCursor;
     bool m_CursorActive = false;
-    std::vector<Vesk::CDisplayObject2D*> m_Remembered;
+    std::unordered_map<const Vesk::CDisplayObject2D*, Vesk::CDisplayObject2D*> m_Remembered;
     std::array<GuiCallback, kCallbackCount> m_Callbacks{};
 };
 

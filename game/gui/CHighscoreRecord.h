@@ -1,6 +1,7 @@
 // CHighscoreRecord: the best scores of every level, five per level, kept in "./assets/highscore.dat"
 // as headerless 516-byte records. The table loads itself before its first use, so a save made
-// by any route keeps every other level's records; saving replaces the file atomically.
+// by any route keeps every other level's records; saving replaces the file atomically. A file the
+// load refuses is never overwritten: the next save first moves it aside.
 #pragma once
 
 #include "core/CSingleton.h"
@@ -33,7 +34,13 @@ public:
     static constexpr size_t kListLength = 5;
     static constexpr uint32_t kDefaultScore = 999;
 
-    // Empties the lists, then loads the file; a missing file leaves them empty. Always true.
+    static constexpr const char* kRefusedSuffix = ".bad";
+
+    // Empties the lists, then loads the file: each level keeps its five best records in the
+    // file's order, and a record without a level name is dropped. A missing file leaves the lists empty; a file that
+    // is not a regular file, is too large or cannot be read is refused with a log line and leaves
+    // them empty too. While a record that a save could not write is held, the lists are kept as
+    // they are instead, so the score stays in the table for the rest of the run. Always true.
     bool Init() override;
     // Forgets the lists; the next use loads the file again.
     void Shutdown() override;
@@ -48,10 +55,13 @@ public:
     // The score of the level's last record; 0 when the level has no records.
     uint32_t GetLowestScore(const std::string& level);
     // Adds the record and keeps the level's five best, highest first (compared unsigned). A
-    // level seen for the first time starts with four records "AAA" of 999 points.
+    // level seen for the first time starts with four records "AAA" of 999 points. A record
+    // without a level name is not kept.
     void AddRecord(const std::string& level, const std::string& name, uint32_t score);
     // Rewrites the file from the lists, levels in ascending name order; false (and the old file
-    // kept whole) when it cannot be written.
+    // kept whole) when it cannot be written. A regular file the load refused is first renamed
+    // to the path with kRefusedSuffix appended; a refused folder, device or pipe is left alone
+    // and the save fails.
     bool Save();
     // A copy of the level's records; empty when the level is unknown.
     std::vector<HighscoreEntry> GetRecords(const std::string& level);
@@ -60,8 +70,15 @@ private:
     void EnsureLoaded();
     void Load();
 
+    // Moves a refused regular file aside; false (with a log line) when the save must not go on.
+    bool SetRefusedFileAside();
+
     std::map<std::string, std::vector<HighscoreEntry>> m_Levels;
     bool m_Loaded = false;
+    // The load found a file at the path and refused it.
+    bool m_Refused = false;
+    // The last save failed, so the lists hold what the file does not.
+    bool m_Unsaved = false;
     std::string m_Path = kPath;
 };
 

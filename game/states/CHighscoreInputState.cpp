@@ -35,6 +35,8 @@ constexpr float kDoneY = 0.835f;
 constexpr float kDoneScale = 0.6f;
 constexpr float kScoreY = 0.31f;
 constexpr float kScoreScale = 0.6f;
+constexpr float kNotSavedY = 0.645f;
+constexpr float kNotSavedScale = 0.4f;
 
 bool AnyKey(bool (Vesk::CInputManager::*test)(uint32_t, uint32_t) const, std::initializer_list<uint32_t> keys)
 {
@@ -123,6 +125,7 @@ void CHighscoreInputState::Cleanup()
     RemoveSprite(m_pHint, kCaptionLayer);
     RemoveSprite(m_pDone, kCaptionLayer);
     m_pScoreText.reset();
+    m_pNotSavedText.reset();
 }
 
 void CHighscoreInputState::LayOut()
@@ -255,10 +258,19 @@ void CHighscoreInputState::Update(float dt)
 
 void CHighscoreInputState::Confirm()
 {
+    if (!m_pNotSavedText) {
+        CHighscoreRecord& table = CHighscoreRecord::GetInstance();
+        table.AddRecord(m_LevelName, GetEnteredName(), m_Score);
+        if (!table.Save()) {
+            m_pNotSavedText = std::make_unique<CSpriteText>(kNotSavedScale, "GameFontRed");
+            m_pNotSavedText->SetAlignment(CSpriteText::AlignCentre);
+            m_pNotSavedText->SetText(kNotSavedText);
+            m_pNotSavedText->SetPosition(0.5f, kNotSavedY);
+            m_pNotSavedText->SetVisible(true);
+            return;
+        }
+    }
     m_Confirmed = true;
-    CHighscoreRecord& table = CHighscoreRecord::GetInstance();
-    table.AddRecord(m_LevelName, GetEnteredName(), m_Score);
-    table.Save();
     Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
     game.PopState();
     game.PushState(new CTransitInState(new CMenuState("MenuState", 0), "TransitInState"));

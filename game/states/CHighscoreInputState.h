@@ -4,8 +4,10 @@
 // (A/D, the arrows or the stick) move between the three letters; with the mouse, a click on a
 // letter selects it and a click on a cursor turns it. Enter, pad A or START, or the Done button
 // stores the name with the score under the level in the highscore table, saves the table and goes
-// back to the menu through a transition. The letters are kept for the next entry of the run. Owns the
-// sprites of its letters, cursors and panel; its state name is empty.
+// back to the menu through a transition. When the table cannot be saved the entry stays and says
+// so on screen (the score stays in the table for the run); the next confirmation goes on to the
+// menu. The letters are kept for the next entry of the run. Owns the sprites of its letters,
+// cursors and panel; its state name is empty.
 #pragma once
 
 #include "core/IGameState.h"
@@ -31,6 +33,7 @@ public:
     static constexpr float kLetterRepeatRate = 8.0f;
     static constexpr float kSlotRepeatRate = 4.0f;
     static constexpr float kBlinkRate = 3.0f;
+    static constexpr const char* kNotSavedText = "SCORE NOT SAVED";
 
     CHighscoreInputState(uint32_t score, const std::string& levelName);
     ~CHighscoreInputState() override;
@@ -46,6 +49,8 @@ public:
     uint32_t GetScore() const { return m_Score; }
     const std::string& GetLevelName() const { return m_LevelName; }
     int GetSelectedSlot() const { return m_SelectedSlot; }
+    // The line that tells the player the table could not be saved; null until a save has failed.
+    CSpriteText* GetNotSavedText() const { return m_pNotSavedText.get(); }
     // The letters joined: the name the entry stores.
     static std::string GetEnteredName();
     // The letters back to "AAA", as at the start of a run.
@@ -69,6 +74,7 @@ private:
     void HandleMouse();
     void StepSlot(int direction);
     bool ConfirmRequested() const;
+    // Stores and saves the name, then goes to the menu; a failed save shows its line and stays.
     void Confirm();
 
     uint32_t m_Score;
@@ -87,6 +93,7 @@ private:
     std::unique_ptr<CUIDisplay2D> m_pHint;
     std::unique_ptr<CUIDisplay2D> m_pDone;
     std::unique_ptr<CSpriteText> m_pScoreText;
+    std::unique_ptr<CSpriteText> m_pNotSavedText;
 
     static std::array<char, kLetterCount> s_Letters;
 };

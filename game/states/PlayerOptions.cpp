@@ -86,9 +86,9 @@ bool SavePlayerOptions()
     volume.imbue(std::locale::classic());
     volume << GetPlayerVolume();
     Vesk::COptionSetting& options = Vesk::COptionSetting::GetInstance();
-    options.SetValue("bgm_vol", volume.str());
-    options.SetValue("mute", IsSoundMuted() ? "1" : "0");
-    options.SetValue("fullscreen", Vesk::CWindowSystem::GetInstance().IsWindowed() ? "0" : "1");
+    options.AddValue("bgm_vol", volume.str());
+    options.AddValue("mute", IsSoundMuted() ? "1" : "0");
+    options.AddValue("fullscreen", Vesk::CWindowSystem::GetInstance().IsWindowed() ? "0" : "1");
     if (options.Save())
         return true;
     Vesk::LogLine("PlayerOptions: the options file could not be written; the options hold for this run");

@@ -1,6 +1,8 @@
 // Atomic file replacement for every save of the engine and the game: the contents go to
-// "<path>.tmp", which is then renamed over the path, so a failed save leaves the old file as it
-// was. Failures are logged (prefixed with the caller's name) and reported as false.
+// "<path>.tmp" and are flushed to the disk, which is then renamed over the path, and the folder
+// flushed in turn; so a failed save leaves the old file as it was, and a power cut after a save
+// keeps the new one whole. Failures are logged (prefixed with the caller's name) and reported as
+// false.
 #pragma once
 
 #include <string>

@@ -26,7 +26,11 @@ public:
     std::string GetValue(const std::string& key) const;
     // Replaces the value of a known key; an empty key or value, or an unknown key, is refused.
     bool SetValue(const std::string& key, const std::string& value);
-    // Rewrites the options sorted by key; false when the file was never loaded or the write failed.
+    // Sets the value of the key, adding the key when the file lacks it; an empty key or value is
+    // refused. For the settings the game itself writes.
+    bool AddValue(const std::string& key, const std::string& value);
+    // Rewrites the options sorted by key, indented as the file was; false when the file was never
+    // loaded or the write failed.
     bool Save();
 
 private:

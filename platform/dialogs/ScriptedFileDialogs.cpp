@@ -1,15 +1,20 @@
 #include "platform/dialogs/ScriptedFileDialogs.h"
 
+#include "platform/win/RegularFile.h"
+
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace dialogs {
 
 bool ScriptedFileDialogs::QueueAnswersFromFile(const std::string& path, std::string& problems)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::string contents, error;
+    if (!win::ReadRegularFile(path, contents, error)) {
+        problems += path + ": " + error + "\n";
         return false;
+    }
+    std::istringstream in(contents);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;

@@ -19,7 +19,8 @@ public:
     // Queues the answers of a file, one a line: "choose <path>" (a relative path is taken from
     // the working directory now) or "cancel"; blank lines and lines starting with '#' are
     // skipped. Lines of another form are skipped with a message in problems, one a line with
-    // its number. False when the file cannot be read.
+    // its number. False (the reason in problems) when the file cannot be read: only a regular
+    // file within the loaders' size limit is.
     bool QueueAnswersFromFile(const std::string& path, std::string& problems);
 
     const std::vector<FileDialogRequest>& GetRequests() const { return m_Requests; }

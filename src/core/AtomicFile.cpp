@@ -1,10 +1,12 @@
 #include "core/AtomicFile.h"
 
 #include "core/Log.h"
+#include "platform/win/DurableFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace Vesk {
 
@@ -24,16 +26,28 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, c
         LogLine(owner + ": cannot create \"" + temporary + "\": " + std::strerror(errno));
         return false;
     }
+    // The data reaches the disk before the rename, so that a power cut never leaves the new name
+    // on an empty or partial file.
     bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() && !std::ferror(file);
-    written = std::fclose(file) == 0 && written;
+    written = written && win::SyncFileToDisk(file);
+    int writeError = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
     if (!written) {
-        LogLine(owner + ": cannot write \"" + temporary + "\"");
+        LogLine(owner + ": cannot write \"" + temporary + "\": " + std::strerror(writeError));
         std::remove(temporary.c_str());
         return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         LogLine(owner + ": cannot replace \"" + path + "\": " + std::strerror(errno));
         std::remove(temporary.c_str());
+        return false;
+    }
+    if (!win::SyncFolderToDisk(std::filesystem::path(path).parent_path().string())) {
+        LogLine(owner + ": \"" + path +
+                "\" is replaced but its folder could not be flushed to disk: " + std::strerror(errno));
         return false;
     }
     return true;

@@ -41,6 +41,14 @@ bool COptionSetting::SetValue(const std::string& key, const std::string& value)
     return true;
 }
 
+bool COptionSetting::AddValue(const std::string& key, const std::string& value)
+{
+    if (key.empty() || value.empty())
+        return false;
+    m_Options[key] = value;
+    return true;
+}
+
 bool COptionSetting::Save()
 {
     if (!m_Loaded)

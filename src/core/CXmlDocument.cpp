@@ -3,6 +3,7 @@
 #include "core/Assert.h"
 #include "core/AtomicFile.h"
 #include "core/Log.h"
+#include "core/XmlLimits.h"
 #include "platform/win/RegularFile.h"
 
 #include <tinyxml2.h>
@@ -67,6 +68,103 @@ int AppendEndMark(std::string& text)
     text += "/>";
     return line;
 }
+
+// The line of the first start tag with more than `limit` attributes (each counted by its '='
+// outside quotes), or 0 when there is none; comments, CDATA sections, processing instructions,
+// declarations and closing tags are passed over. One pass over the text, so it costs no more than
+// reading it.
+int FindCrowdedTag(const std::string& text, size_t limit)
+{
+    const size_t size = text.size();
+    size_t at = 0;
+    int line = 1;
+    const auto skipPast = [&](const char* end) {
+        const size_t found = text.find(end, at);
+        const size_t stop = found == std::string::npos ? size : found + std::strlen(end);
+        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                            text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+        at = stop;
+    };
+    while (at < size) {
+        if (text[at] != '<') {
+            line += text[at++] == '\n' ? 1 : 0;
+        } else if (text.compare(at, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (text.compare(at, 2, "<?") == 0) {
+            skipPast("?>");
+        } else if (at + 1 < size && (text[at + 1] == '!' || text[at + 1] == '/')) {
+            skipPast(">");
+        } else {
+            const int tagLine = line;
+            size_t attributes = 0;
+            char quote = 0;
+            for (++at; at < size; ++at) {
+                const char c = text[at];
+                line += c == '\n' ? 1 : 0;
+                if (quote != 0) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=' && ++attributes > limit) {
+                    return tagLine;
+                } else if (c == '>') {
+                    ++at;
+                    break;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+// The blanks that indent the root's first child element when it stands on a line of its own
+// (the file's indentation step), else TinyXML-2's own four spaces.
+std::string IndentationOf(const tinyxml2::XMLDocument& document, const std::string& text)
+{
+    const std::string standard = "    ";
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    const tinyxml2::XMLElement* child = root ? root->FirstChildElement() : nullptr;
+    if (!child || child->GetLineNum() <= root->GetLineNum())
+        return standard;
+    size_t start = 0;
+    for (int line = 1; line < child->GetLineNum() && start != std::string::npos; ++line) {
+        start = text.find('\n', start);
+        start = start == std::string::npos ? start : start + 1;
+    }
+    if (start == std::string::npos)
+        return standard;
+    const size_t end = text.find_first_not_of(" \t", start);
+    const std::string indent = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const bool uniform = indent.find_first_not_of(indent.empty() ? ' ' : indent[0]) == std::string::npos;
+    return !indent.empty() && uniform ? indent : standard;
+}
+
+// The parsed document with the indentation step of the file it was loaded from, which its saves
+// keep (TinyXML-2's own four spaces for a document that was not loaded).
+class IndentedDocument : public tinyxml2::XMLDocument {
+public:
+    std::string indent = "    ";
+};
+
+IndentedDocument& Indented(tinyxml2::XMLDocument* document) { return *static_cast<IndentedDocument*>(document); }
+
+// TinyXML-2's printer indenting by a given step in place of its four spaces.
+class IndentingPrinter : public tinyxml2::XMLPrinter {
+public:
+    explicit IndentingPrinter(const std::string& indent) : m_Indent(indent) {}
+
+protected:
+    void PrintSpace(int depth) override
+    {
+        for (int i = 0; i < depth; ++i)
+            Write(m_Indent.data(), m_Indent.size());
+    }
+
+private:
+    std::string m_Indent;
+};
 
 // Whether the parser reached the end mark, which is then taken out of the document.
 bool TakeEndMark(tinyxml2::XMLDocument& document, int line)
@@ -243,7 +341,7 @@ void CXmlElement::Remove()
 // ---------------------------------------------------------------------------------------------
 // CXmlDocument
 
-CXmlDocument::CXmlDocument() : m_pXmlDoc(new tinyxml2::XMLDocument) { VESK_ASSERT(m_pXmlDoc, "m_pXmlDoc"); }
+CXmlDocument::CXmlDocument() : m_pXmlDoc(new IndentedDocument) { VESK_ASSERT(m_pXmlDoc, "m_pXmlDoc"); }
 
 CXmlDocument::~CXmlDocument() { delete m_pXmlDoc; }
 
@@ -252,6 +350,12 @@ bool CXmlDocument::Load(const std::string& path)
     std::string text, error;
     if (!win::ReadRegularFile(path, text, error)) {
         LogLine("CXmlDocument: cannot load \"" + path + "\": " + error);
+        m_pXmlDoc->Clear();
+        return false;
+    }
+    if (const int line = FindCrowdedTag(text, kMaxXmlAttributes)) {
+        LogLine("CXmlDocument: cannot load \"" + path + "\": the element on line " + std::to_string(line) +
+                " has more than " + std::to_string(kMaxXmlAttributes) + " attributes");
         m_pXmlDoc->Clear();
         return false;
     }
@@ -272,12 +376,13 @@ bool CXmlDocument::Load(const std::string& path)
         m_pXmlDoc->Clear();
         return false;
     }
+    Indented(m_pXmlDoc).indent = IndentationOf(*m_pXmlDoc, text);
     return true;
 }
 
 bool CXmlDocument::Save(const std::string& path) const
 {
-    tinyxml2::XMLPrinter printer;
+    IndentingPrinter printer(Indented(m_pXmlDoc).indent);
     m_pXmlDoc->Print(&printer);
     return WriteFileAtomically(path, std::string(printer.CStr(), printer.CStrSize() - 1), "CXmlDocument");
 }

@@ -5,11 +5,13 @@
 // run's copy of the level is named "arena2" (with its wave file beside it), so that the record
 // lands on the table's first page. The frames of the script leave the fight 16 seconds: it takes
 // about 12.5. A picture of every screen is kept under the build tree's tests/artifacts/ as
-// HighscoreRunTest_<frame>_<screen>.bmp.
+// HighscoreRunTest_<frame>_<screen>.bmp. A second, shorter run (a wave of one kobold) finds a
+// folder where the table's file belongs: the name entry says the score could not be saved.
 #include "ProgramRunner.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +99,66 @@ TEST(HighscoreRunTest, TheTestLevelPlayedToItsScoreScreenEntersABCAndTheTableSho
     else
         expected = others + others + others + others + testsupport::HighscoreRecordBytes("arena2", "ABC", score);
     EXPECT_EQ(expected, testsupport::ReadFile(run.File("assets/highscore.dat")));
+}
+
+// Reddish pixels (the red font) in the band of the name entry where its message stands.
+int RedPixelsInMessageBand(const std::string& bmp)
+{
+    const int width = static_cast<int>(e2e::BmpWidth(bmp)), height = static_cast<int>(e2e::BmpHeight(bmp));
+    int red = 0;
+    for (int y = height * 61 / 100; y < height * 68 / 100; ++y)
+        for (int x = width * 30 / 100; x < width * 70 / 100; ++x) {
+            const uint32_t rgb = e2e::BmpPixel(bmp, x, y);
+            const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+            red += r > 150 && g < 140 && b < 120 && r > g + 60 ? 1 : 0;
+        }
+    return red;
+}
+
+constexpr int kShortFightEnd = 760;      // the one kobold is beaten by then
+constexpr int kShortScoreConfirm = 1215; // the score screen takes 7.9 s after the wave to accept it
+constexpr int kShortEntry = 1310;        // the name entry has been open for half a second
+constexpr int kShortFrames = kShortEntry + 40;
+
+TEST(HighscoreRunTest, AHighscoreFileThatIsAFolderIsToldAtTheNameEntry)
+{
+    e2e::RunDirectory run;
+    ASSERT_TRUE(run.TestLevelAsLevelOne("assets/levels/testarena.xml"));
+    testsupport::WriteFile(run.File("assets/scripts/wave/arena2.xml"),
+                           "<WaveList><wave0><pack><minion count=\"1\" interval=\"0.5\"/></pack></wave0></WaveList>");
+    run.WriteConfig({{"initialstate", "PlayState"}, {"levelfile", "assets/levels/testarena.xml"}, {"mute", "1"}});
+    std::filesystem::create_directory(run.File("assets/highscore.dat"));
+
+    std::string script = "5 mouse move 1880 1050\n";
+    for (int frame = 150; frame < kShortFightEnd; frame += 10)
+        script += Tap(frame, "J", 3);
+    script += Tap(kShortScoreConfirm, "RETURN", 3);
+    script += Tap(kShortEntry, "RETURN", 3);
+    script += Tap(kShortEntry + 30, "RETURN", 3);
+    testsupport::WriteFile(run.File("folder.txt"), script);
+
+    const int before = kShortEntry - 5, after = kShortEntry + 25;
+    const e2e::RunResult result =
+        e2e::RunGame({"--run-dir", run.Path(), "--frames", std::to_string(kShortFrames), "--fixed-dt", "0.016",
+                      "--input-script", run.File("folder.txt"), "--probe", run.File("folder.probe"), "--screenshot-at",
+                      std::to_string(before) + ":" + run.File("entry.bmp"), "--screenshot-at",
+                      std::to_string(after) + ":" + run.File("notsaved.bmp")});
+    ASSERT_EQ(0, result.exitCode) << result.output;
+    e2e::KeepArtifact(run.File("notsaved.bmp"), "HighscoreRunTest_" + std::to_string(after) + "_notsaved.bmp");
+
+    const std::string probe = testsupport::ReadFile(run.File("folder.probe"));
+    ASSERT_EQ("0", ProbeField(probe, kShortFightEnd, "enemies")) << "the wave is beaten in time";
+    ASSERT_GT(std::stoi(ProbeField(probe, kShortFightEnd, "score")), 0) << "the player scored";
+    const std::vector<std::string> states = e2e::ProbeStates(run.File("folder.probe"), kShortFrames);
+    EXPECT_EQ("", states[before]) << "the name entry is open";
+    EXPECT_EQ("", states[after]) << "it stays open after the failed save";
+    EXPECT_EQ("TransitInState", states[kShortEntry + 35]) << "the next confirmation goes on to the menu";
+    EXPECT_NE(std::string::npos, result.output.find("CHighscoreRecord: ")) << result.output;
+
+    const std::string entry = testsupport::ReadFile(run.File("entry.bmp"));
+    const std::string notSaved = testsupport::ReadFile(run.File("notsaved.bmp"));
+    EXPECT_GT(RedPixelsInMessageBand(notSaved), RedPixelsInMessageBand(entry) + 200) << "the message shows";
+    EXPECT_TRUE(std::filesystem::is_directory(run.File("assets/highscore.dat")));
 }
 
 } // namespace

@@ -99,6 +99,17 @@ TEST_F(OptionSettingTest, SetValueChangesOnlyKnownKeysToNonEmptyValues)
     }
 }
 
+TEST_F(OptionSettingTest, AddValueAddsAMissingKeyAndReplacesAKnownOne)
+{
+    ASSERT_TRUE(InitWith(R"(<Options><mute val="1"/></Options>)"));
+    EXPECT_TRUE(Options().AddValue("bgm_vol", "0.4"));
+    EXPECT_TRUE(Options().AddValue("mute", "0"));
+    EXPECT_FALSE(Options().AddValue("", "1"));
+    EXPECT_FALSE(Options().AddValue("fullscreen", ""));
+    ASSERT_TRUE(Options().Save());
+    EXPECT_EQ(ReadSaved(m_Path).second, (Entries{{"bgm_vol", "0.4"}, {"mute", "0"}}));
+}
+
 TEST_F(OptionSettingTest, MissingOrBrokenFileGivesEmptyValuesAndWritesNothing)
 {
     for (const char* contents : {static_cast<const char*>(nullptr), "<Options><mute val=\"1\"></Options>", ""}) {

@@ -1,4 +1,5 @@
 #include "core/CXmlDocument.h"
+#include "core/XmlLimits.h"
 
 #include "support/TestSupport.h"
 
@@ -308,6 +309,57 @@ TEST_F(XmlDocumentTest, OneRootWithDeclarationAndCommentsLoadsAndSavesLoadably)
         EXPECT_FALSE(!doc.FindElement("e")) << text;
         ASSERT_TRUE(doc.Save(path)) << text;
         EXPECT_TRUE(CXmlDocument().Load(path)) << "the saved copy loads: " << text;
+    }
+}
+
+TEST_F(XmlDocumentTest, AnElementWithMoreAttributesThanAnyFileNeedsIsRefusedBeforeParsing)
+{
+    const auto element = [](size_t count, const std::string& value) {
+        std::string text = "<Level><many";
+        for (size_t i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "=\"" + value + "\"";
+        return text + "/></Level>";
+    };
+    const size_t limit = Vesk::kMaxXmlAttributes;
+    const std::string manyEquals(3 * limit, '=');
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"as many as allowed", element(limit, "1"), true},
+        {"one more", element(limit + 1, "1"), false},
+        {"signs inside values", element(limit, "x=y>'"), true},
+        {"signs in a comment, CDATA and an instruction",
+         "<?x " + manyEquals + "?><Level><!-- " + manyEquals + " --><![CDATA[" + manyEquals + "]]></Level>", true},
+        {"signs in text", "<Level>" + manyEquals + "</Level>", true},
+        {"one more on a later line", "<Root>\n<a/>\n" + element(limit + 1, "1") + "</Root>", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_Dir.File("many.xml");
+        testsupport::WriteFile(path, c.text);
+        CXmlDocument doc;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.loads, doc.Load(path)) << c.what;
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        if (!c.loads) {
+            EXPECT_NE(std::string::npos, log.find("has more than " + std::to_string(limit) + " attributes")) << log;
+        }
+    }
+}
+
+TEST_F(XmlDocumentTest, SaveKeepsTheIndentationOfTheFileItLoaded)
+{
+    const std::string twoSpaces = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kept\n     as it is -->\n<meshes>\n"
+                                  "  <default path=\"a.x\"/>\n  <group>\n    <inner/>\n  </group>\n</meshes>\n";
+    const std::string tabs = "<Options>\n\t<mute val=\"1\"/>\n\t<group>\n\t\t<inner/>\n\t</group>\n</Options>\n";
+    for (const std::string& text : {twoSpaces, tabs}) {
+        const std::string path = m_Dir.File("layout.xml");
+        testsupport::WriteFile(path, text);
+        CXmlDocument doc;
+        ASSERT_TRUE(doc.Load(path));
+        ASSERT_TRUE(doc.Save(path));
+        EXPECT_EQ(text, testsupport::ReadFile(path));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -140,6 +141,13 @@ TEST_F(CMenuCameraTest, EveryFlightEndsWhateverItsPoints)
         {"steps landing on the points", {{0, 0, 0}, {7.8125f, 0, 0}, {15.625f, 0, 0}}, 1.0f / 64.0f},
         {"all points the same", {{5, 5, 5}, {5, 5, 5}}, 1.0f / 60.0f},
         {"long frames", {{0, 0, 0}, {300, 0, 0}, {300, 300, 0}}, 0.5f},
+        // Farther apart than a float's square reaches, and across the whole float range: such
+        // points are not read, so the path is not flown. As far apart as a file may give them, and
+        // far from the origin, where a float's steps are wider than a frame's step.
+        {"points 2e19 apart", {{0, 0, 0}, {2e19f, 0, 0}}, 1.0f / 60.0f},
+        {"points at the ends of the float range", {{-3e38f, -3e38f, 3e38f}, {3e38f, 3e38f, -3e38f}}, 1.0f / 60.0f},
+        {"points as far apart as a file gives them", {{-1e9f, -1e9f, 1e9f}, {1e9f, 1e9f, -1e9f}}, 1.0f / 60.0f},
+        {"points far from the origin", {{1e8f, 0, 0}, {1e8f, 1e4f, 0}, {1e8f + 5e3f, 1e4f, 0}}, 1.0f / 60.0f},
     };
     for (const auto& c : cases) {
         g_TitleEnds = 0;
@@ -150,8 +158,26 @@ TEST_F(CMenuCameraTest, EveryFlightEndsWhateverItsPoints)
         m_Camera->StartPath(1);
         EXPECT_GT(Fly(c.dt), 0) << c.what;
         EXPECT_EQ(1, g_TitleEnds) << c.what;
-        EXPECT_NEAR(0.0f, m_Camera->GetLookAt().x, 1e-3f) << c.what << ": the title flight ends on path 0's look-at";
+        // Far from the origin the camera's look-at is as precise as a float is there.
+        float farthest = 0.0f;
+        for (const CVector3D& p : c.points)
+            farthest = std::max({farthest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+        EXPECT_NEAR(0.0f, m_Camera->GetLookAt().x, 1e-3f + 1e-7f * farthest)
+            << c.what << ": the title flight ends on path 0's look-at";
     }
+}
+
+TEST_F(CMenuCameraTest, AFlightOverFarApartPointsLeavesTheNextFlightWhole)
+{
+    LoadPaths({{{0, 0, 0}, {100, 0, 0}}, {{-1e9f, 0, 0}, {1e9f, 0, 0}, {1e9f, -1e9f, 1e9f}}},
+              {{0, 0, 0}, {1e9f, 0, 0}});
+    m_Camera->StartPath(1);
+    ASSERT_GT(Fly(1.0f / 60.0f), 0);
+    m_Camera->StartPath(0);
+    ASSERT_GT(Fly(1.0f / 60.0f), 0);
+    EXPECT_EQ(1u, g_LevelEnds.size());
+    EXPECT_LT(std::fabs(m_Camera->GetEye().x - 100.0f), 0.5f);
+    EXPECT_NEAR(0.0f, m_Camera->GetLookAt().x, 1e-3f);
 }
 
 TEST_F(CMenuCameraTest, PathsThatCannotBeFlownEndAtOnceAndUnreadableLookAtsAreSkipped)

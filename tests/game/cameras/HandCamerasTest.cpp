@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -114,6 +115,22 @@ TEST_F(ObjectCamFileTest, TheViewIsWrittenAsTextAndReadBack)
     ASSERT_TRUE(Game::ParseObjectCamView("0.2\n0\n120\n0\n0\n0\n", read));
     EXPECT_FLOAT_EQ(1.0f, read.distance) << "the distance is at least 1";
     EXPECT_FLOAT_EQ(89.0f, read.pitch) << "the pitch stays within 89 degrees";
+}
+
+TEST_F(ObjectCamFileTest, WholeNumbersBeyondWhatAnIntCarriesAreHeldToItsRange)
+{
+    ObjectCamView view;
+    view.distance = 30.0f;
+    view.lookAt = CVector3D(3e9f, -1e30f, std::numeric_limits<float>::quiet_NaN());
+    const CVector3D eye(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 2147483520.0f);
+    const std::string text = Game::FormatObjectCamView(view, eye);
+    EXPECT_NE(std::string::npos,
+              text.find("\n2147483647\n-2147483648\n0\nCAMERA POSITION: 2147483647 -2147483648 2147483520\n"
+                        "CAMERA LOOK--AT: 2147483647 -2147483648 0\n"))
+        << text;
+    ObjectCamView read;
+    ASSERT_TRUE(Game::ParseObjectCamView(text, read)) << "what is saved loads again";
+    EXPECT_FLOAT_EQ(2147483647.0f, read.lookAt.x);
 }
 
 TEST_F(ObjectCamFileTest, SavingReplacesTheWholeFileAndTellsTheRealOutcome)

@@ -8,6 +8,8 @@
 #include "game/gui/CUIDisplay2D.h"
 #include "ui2d/CDisplay2DSystem.h"
 
+#include <memory>
+
 namespace {
 
 using Vesk::CDisplayObject2D;
@@ -250,6 +252,44 @@ TEST_F(CGuiManagerTest, TakingAScreenDownLeavesTheScreenBelowFindable)
     EXPECT_EQ(m_Elements[0], Gui().FindElement(0, "wavebg"));
     EXPECT_EQ(m_Elements[1], Gui().FindButton("below"));
     EXPECT_EQ(2u, OnLayer(2));
+}
+
+TEST_F(CGuiManagerTest, ForgettingAnElementDropsAllItsOwnRegistrationsAndNoOtherElements)
+{
+    // Registered twice under one name, beside another of that name; two meters under one key.
+    auto twice = std::make_unique<Game::CUIDisplay2D>("shared");
+    auto other = std::make_unique<Game::CUIDisplay2D>("shared");
+    auto button = std::make_unique<Game::CButton>("btn");
+    auto first = std::make_unique<Game::CMeterBar>("bar", "hp");
+    auto second = std::make_unique<Game::CMeterBar>("bar", "hp");
+    Gui().AddElement(twice.get(), 1, Game::CGuiManager::KindDisplay);
+    Gui().AddElement(other.get(), 1, Game::CGuiManager::KindDisplay);
+    Gui().AddElement(twice.get(), 2, Game::CGuiManager::KindDisplay);
+    Gui().AddElement(button.get(), 1, Game::CGuiManager::KindButton);
+    Gui().AddElement(first.get(), 1, Game::CGuiManager::KindMeter);
+    Gui().AddElement(second.get(), 1, Game::CGuiManager::KindMeter);
+    EXPECT_EQ(3u, Gui().FindElements(0, "shared").size());
+    ASSERT_EQ(second.get(), Gui().FindMeter("hp"));
+
+    Gui().RememberVisibleElements();
+    twice.reset();
+    EXPECT_EQ((std::vector<CDisplayObject2D*>{other.get()}), Gui().FindElements(0, "shared"));
+    first.reset();
+    EXPECT_EQ(second.get(), Gui().FindMeter("hp")) << "the meter that took the key keeps it";
+    Gui().SetRememberedVisible(false);
+    EXPECT_FALSE(other->IsVisible());
+
+    // A button taken from the list and then deleted, and one deleted while listed.
+    EXPECT_EQ((std::vector<Game::CButton*>{button.get()}), Gui().TakeButtons());
+    button.reset();
+    EXPECT_EQ(nullptr, Gui().FindButton("btn"));
+    auto listed = std::make_unique<Game::CButton>("listed");
+    Gui().AddElement(listed.get(), 1, Game::CGuiManager::KindButton);
+    listed.reset();
+    EXPECT_TRUE(Gui().TakeButtons().empty());
+    Gui().RemoveElement(other.get(), 1, Game::CGuiManager::KindDisplay);
+    Gui().RemoveElement(second.get(), 1, Game::CGuiManager::KindMeter);
+    EXPECT_EQ(nullptr, Gui().FindMeter("hp"));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -161,6 +163,106 @@ TEST_F(CHighscoreRecordTest, TheEndOfARunForgetsTheListsSoTheNextRunReadsTheFile
     Table().AddRecord("arena2", "NOT", 800); // never saved
     testsupport::ResetManagers();
     EXPECT_EQ((std::vector<Row>{{"AAA", 999}, {"AAA", 999}, {"AAA", 999}, {"AAA", 999}, {"SAV", 700}}), Rows("arena2"));
+}
+
+TEST_F(CHighscoreRecordTest, NoRecordWithoutALevelNameIsWrittenOrKept)
+{
+    // A level with two scores takes a third without being filled up to five with blank records,
+    // and blank records a file holds are dropped, so the file no longer grows with each entry.
+    testsupport::WriteFile(FilePath(), testsupport::HighscoreRecordBytes("arena2", "ONE", 300) +
+                                           testsupport::HighscoreRecordBytes("", "", 0) +
+                                           testsupport::HighscoreRecordBytes("arena2", "TWO", 200));
+    Table().AddRecord("arena2", "NEW", 250);
+    Table().AddRecord("", "NON", 900);
+    EXPECT_EQ((std::vector<Row>{{"ONE", 300}, {"NEW", 250}, {"TWO", 200}}), Rows("arena2"));
+    EXPECT_TRUE(Table().GetRecords("").empty());
+    for (int save = 0; save < 3; ++save) {
+        ASSERT_TRUE(Table().Save());
+        Table().Shutdown();
+        Table().AddRecord("arena2", "LOW", 1);
+    }
+    EXPECT_EQ(testsupport::HighscoreRecordBytes("arena2", "ONE", 300) +
+                  testsupport::HighscoreRecordBytes("arena2", "NEW", 250) +
+                  testsupport::HighscoreRecordBytes("arena2", "TWO", 200) +
+                  testsupport::HighscoreRecordBytes("arena2", "LOW", 1) +
+                  testsupport::HighscoreRecordBytes("arena2", "LOW", 1),
+              testsupport::ReadFile(FilePath()));
+}
+
+TEST_F(CHighscoreRecordTest, ALevelKeepsItsFiveBestWhateverTheFileHolds)
+{
+    // Ten thousand records of one level, the best five scattered through them.
+    std::string bytes;
+    for (uint32_t i = 0; i < 10000; ++i) {
+        const bool best = i % 2000 == 1000;
+        bytes += testsupport::HighscoreRecordBytes("arena2", best ? "B" + std::to_string(i) : "LOW",
+                                                   best ? 5000 + i : i % 7);
+    }
+    bytes += testsupport::HighscoreRecordBytes("purpleroom", "P", 3);
+    testsupport::WriteFile(FilePath(), bytes);
+    ASSERT_TRUE(Table().Init());
+    EXPECT_EQ(
+        (std::vector<Row>{{"B1000", 6000}, {"B3000", 8000}, {"B5000", 10000}, {"B7000", 12000}, {"B9000", 14000}}),
+        Rows("arena2"))
+        << "the five best, in the file's order";
+    EXPECT_EQ((std::vector<Row>{{"P", 3}}), Rows("purpleroom"));
+
+    // Of equal scores, the earlier records are kept.
+    bytes.clear();
+    for (int i = 0; i < 8; ++i)
+        bytes += testsupport::HighscoreRecordBytes("arena2", "E" + std::to_string(i), 7);
+    testsupport::WriteFile(FilePath(), bytes);
+    ASSERT_TRUE(Table().Init());
+    EXPECT_EQ((std::vector<Row>{{"E0", 7}, {"E1", 7}, {"E2", 7}, {"E3", 7}, {"E4", 7}}), Rows("arena2"));
+}
+
+TEST_F(CHighscoreRecordTest, ARefusedFileIsReportedAndMovedAsideBeforeTheNextSave)
+{
+    // Larger than the loaders' limit: a sparse file of 1 GB.
+    const std::string head = testsupport::HighscoreRecordBytes("arena2", "OLD", 77);
+    testsupport::WriteFile(FilePath(), head);
+    std::filesystem::resize_file(FilePath(), 1u << 30);
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Table().Init());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_NE(std::string::npos, log.find("highscore.dat is refused (larger than")) << log;
+    EXPECT_TRUE(Table().GetRecords("arena2").empty());
+
+    Table().AddRecord("arena2", "NEW", 500);
+    ASSERT_TRUE(Table().Save());
+    const std::string aside = FilePath() + CHighscoreRecord::kRefusedSuffix;
+    ASSERT_TRUE(std::filesystem::is_regular_file(aside));
+    EXPECT_EQ(1u << 30, std::filesystem::file_size(aside)) << "the refused file is kept whole";
+    EXPECT_EQ(5u * 516u, std::filesystem::file_size(FilePath()));
+
+    // The next save replaces the file it wrote itself, and keeps the one set aside.
+    Table().AddRecord("arena2", "TOP", 5000);
+    ASSERT_TRUE(Table().Save());
+    EXPECT_EQ(1u << 30, std::filesystem::file_size(aside));
+}
+
+TEST_F(CHighscoreRecordTest, AFolderOrPipeInThePlaceOfTheFileIsNeverReplacedAndTheSaveFails)
+{
+    for (const char* kind : {"folder", "pipe"}) {
+        std::filesystem::remove_all(FilePath());
+        if (std::string(kind) == "folder")
+            ASSERT_EQ(0, mkdir(FilePath().c_str(), 0755));
+        else
+            ASSERT_EQ(0, mkfifo(FilePath().c_str(), 0644));
+        ASSERT_TRUE(Table().Init()) << kind;
+        Table().AddRecord("arena2", "NEW", 500);
+        EXPECT_FALSE(Table().Save()) << kind;
+        EXPECT_EQ(std::string(kind) == "folder", std::filesystem::is_directory(FilePath())) << kind;
+        EXPECT_EQ(std::string(kind) == "pipe", std::filesystem::is_fifo(FilePath())) << kind;
+        EXPECT_FALSE(testsupport::FileExists(FilePath() + CHighscoreRecord::kRefusedSuffix)) << kind;
+
+        // The score stays in the table for the rest of the run, though the menu loads it again.
+        ASSERT_TRUE(Table().Init());
+        EXPECT_EQ((Row{"NEW", 500}), Rows("arena2").back()) << kind;
+        Table().Shutdown();
+    }
 }
 
 } // namespace

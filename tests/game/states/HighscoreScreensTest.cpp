@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using Game::CHighscoreInputState;
@@ -235,6 +237,43 @@ TEST_F(HighscoreScreensTest, ConfirmingSavesTheNameUnderTheLevelAndGoesToTheMenu
         expected += testsupport::HighscoreRecordBytes("testarena", name, points);
     EXPECT_EQ(expected, testsupport::ReadFile(m_Dir.File("assets/highscore.dat")));
     EXPECT_EQ("ABC", CHighscoreInputState::GetEnteredName()) << "the letters are kept for the next entry";
+}
+
+TEST_F(HighscoreScreensTest, AScoreThatCannotBeSavedIsShownAtTheEntryAndStaysInTheTableForTheRun)
+{
+    // A folder where the table's file belongs: the save fails.
+    std::filesystem::create_directory(m_Dir.File("assets/highscore.dat"));
+    CHighscoreInputState* entry = OpenEntry(1500, "arena2");
+    EXPECT_EQ(nullptr, entry->GetNotSavedText());
+    TapKeys({win::VK_RETURN});
+    ASSERT_EQ(entry, Top()) << "the entry stays to tell the player";
+    const Game::CSpriteText* notSaved = entry->GetNotSavedText();
+    ASSERT_NE(nullptr, notSaved);
+    EXPECT_EQ(CHighscoreInputState::kNotSavedText, notSaved->GetText());
+    EXPECT_TRUE(notSaved->GetCharacter(0)->IsVisible());
+
+    // The next confirmation goes on; the score is not entered twice.
+    TapKeys({win::VK_RETURN});
+    ASSERT_NE(nullptr, dynamic_cast<Game::CTransitInState*>(Top()));
+    ASSERT_TRUE(RunUntilTop("MenuState", 1200));
+    Manager().ChangeState(new guitest::CoverState());
+    Frame();
+    const CHighScoreState* table = OpenTable();
+    EXPECT_EQ((std::vector<std::string>{"AAA 1500", "AAA 999", "AAA 999", "AAA 999", "AAA 999"}), ShownRows(*table))
+        << "the menu and the table screen keep the score for the run";
+    EXPECT_TRUE(std::filesystem::is_directory(m_Dir.File("assets/highscore.dat")));
+}
+
+TEST_F(HighscoreScreensTest, TheTableShowsTheFiveBestOfEachLevelWhateverTheFileHolds)
+{
+    std::string bytes;
+    for (uint32_t i = 0; i < 1000; ++i)
+        bytes += testsupport::HighscoreRecordBytes("arena2", "R" + std::to_string(i), i);
+    testsupport::WriteFile(m_Dir.File("assets/highscore.dat"), bytes);
+    const CHighScoreState* table = OpenTable();
+    EXPECT_EQ(5u, table->GetNameTexts(1).size());
+    EXPECT_EQ((std::vector<std::string>{"R995 995", "R996 996", "R997 997", "R998 998", "R999 999"}),
+              ShownRows(*table));
 }
 
 TEST_F(HighscoreScreensTest, TheMouseSelectsLettersTurnsThemWithTheCursorsAndConfirmsWithDone)

@@ -134,6 +134,11 @@ TEST_F(PlayerOptionsTest, SavingWritesThePlayersOptionsAtomicallyAndKeepsEveryOt
                        {"use_gamepad", "1"}}),
               Saved());
     EXPECT_FALSE(testsupport::FileExists(m_Path + ".tmp"));
+    // The file keeps its layout: only the lines of the changed values differ.
+    std::string expected = kShippedConfig;
+    expected.replace(expected.find("<bgm_vol val=\"1\"/>"), 18, "<bgm_vol val=\"0.3\"/>");
+    expected.replace(expected.find("<mute val=\"0\"/>"), 15, "<mute val=\"1\"/>");
+    EXPECT_EQ(expected, testsupport::ReadFile(m_Path));
 
     // The next start: the volume and the mute come back; unmuting gives the volume back.
     Restart();
@@ -168,13 +173,19 @@ TEST_F(PlayerOptionsTest, StoredValuesThatMakeNoSenseKeepTheDefaults)
     }
 }
 
-TEST_F(PlayerOptionsTest, AFileWithoutAKeyOrWithoutTheFileSavesWhatItCanAndSaysSo)
+TEST_F(PlayerOptionsTest, AFileWithoutThePlayersKeysGainsThemAndAMissingFileSaysSo)
 {
-    testsupport::WriteFile(m_Path, R"(<Options><bgm_vol val="1"/><initialstate val="CtrlState"/></Options>)");
+    testsupport::WriteFile(m_Path, R"(<Options><initialstate val="CtrlState"/></Options>)");
     ASSERT_TRUE(Options().Init());
     Game::SetPlayerVolume(0.4f);
+    Game::SetSoundMuted(true);
     EXPECT_TRUE(Game::SavePlayerOptions());
-    EXPECT_EQ((Entries{{"bgm_vol", "0.4"}, {"initialstate", "CtrlState"}}), Saved()) << "no key is added";
+    EXPECT_EQ((Entries{{"bgm_vol", "0.4"}, {"fullscreen", "0"}, {"initialstate", "CtrlState"}, {"mute", "1"}}),
+              Saved());
+    Restart();
+    ASSERT_TRUE(Options().Init());
+    Game::ApplyStoredPlayerOptions();
+    EXPECT_TRUE(Game::IsSoundMuted()) << "what was saved comes back at the next start";
 
     Options().SetPath(m_Dir.File("missing.xml"));
     Options().Init();

@@ -89,6 +89,10 @@ TEST_F(CTerrainTest, SaveLoadSaveIsAFixedPoint)
         terrain.PaintBlocks(Box(30, 0, 1, 39, 11, 1), CVector3D(90.0f, 0.0f, 255.0f));
         terrain.AddBlocks(Cells({{45, 5, 0}}), CVector3D(1.0f, 1.0f, 1.0f));
         ASSERT_TRUE(terrain.SaveMesh("editedterrain", first));
+        // The mesh list keeps its layout: the model's line comes in before its end, nothing else changes.
+        std::string listed = testsupport::ReadFile(testsupport::SourceDir() + "/bin/assets/meshes.xml");
+        listed.insert(listed.rfind("</meshes>"), "  <editedterrain path=\"" + first + "\"/>\n");
+        EXPECT_EQ(listed, testsupport::ReadFile("assets/meshes.xml"));
         for (const BlockPosition& pos : Box(0, 0, 0, 49, 14, 6))
             cells.emplace_back(pos, terrain.IsOccupied(pos), terrain.GetColour(pos));
     }

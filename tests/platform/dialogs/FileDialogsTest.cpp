@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using dialogs::DirectoryEntry;
@@ -148,6 +149,28 @@ TEST(ScriptedFileDialogsTest, AnswersFromAFile)
     EXPECT_TRUE(service.IsShowing()) << "the fourth dialog waits for an answer";
 
     EXPECT_FALSE(service.QueueAnswersFromFile(dir.File("missing.txt"), problems));
+}
+
+TEST(ScriptedFileDialogsTest, AnswersComeOnlyFromARegularFileWithinTheLimit)
+{
+    // A folder, an endless device and a pipe nobody writes to are refused at once, with the reason.
+    testsupport::ScratchDir dir;
+    ASSERT_EQ(0, mkfifo(dir.File("pipe").c_str(), 0644));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.Path(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir.File("pipe"), "not a regular file"},
+        {dir.File("missing.txt"), "no such file"},
+    };
+    for (const auto& c : cases) {
+        dialogs::ScriptedFileDialogs service;
+        std::string problems;
+        EXPECT_FALSE(service.QueueAnswersFromFile(c.path, problems)) << c.path;
+        EXPECT_EQ(c.path + ": " + c.reason + "\n", problems);
+    }
 }
 
 TEST(FileDialogFilterTest, PatternsMatchNamesWithWildcards)
