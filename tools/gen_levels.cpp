@@ -278,7 +278,9 @@ std::vector<LevelDesign> Levels()
 
 // The shipped levels' hazards: level 1 has two trampolines to play with; level 3 has spikes about
 // the tombs and flanking the hall, where the boss waits for the player with a trampoline before
-// it. Level 2 stays clear: the single-enemy fights (EnemyFightTest) are staged in its hall.
+// it. The boss waits near the hall's back wall, so that the player comes to it, and fights it,
+// from the camera's side and stays in sight in front of it. Level 2 stays clear: the
+// single-enemy fights (EnemyFightTest) are staged in its hall.
 Hazards LevelHazards(const std::string& level)
 {
     if (level == "arena2")
@@ -286,7 +288,7 @@ Hazards LevelHazards(const std::string& level)
     if (level == "purpleroom")
         return {{{25, 14}, {26, 29}, {56, 14}, {55, 31}, {94, 10}, {94, 30}},
                 {{41, 30}, {88, 20}},
-                BossPlacement{{98, 20}, CVector3D(28, 40, 28)}};
+                BossPlacement{{98, 28}, CVector3D(28, 40, 28)}};
     return {};
 }
 
