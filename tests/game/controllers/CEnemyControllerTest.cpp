@@ -190,11 +190,10 @@ TEST_F(CEnemyControllerTest, AnEnemySentAtThePlayerComesToItFromOutOfSight)
 {
     // Far beyond what the slime notices and what the ghost sees: sent at the player, each keeps
     // it as its target through its look-arounds and wander turns, and comes to fight it.
-    CCharacter* ghost = Enemy("ghost", CVector3D(-130.0f, 4.0f, 0.0f), CVector3D(-1.0f, 0.0f, 0.0f));
+    CCharacter* ghost = Enemy("ghost", CVector3D(-220.0f, 4.0f, 0.0f), CVector3D(-1.0f, 0.0f, 0.0f));
     auto* ghostController = ControllerOf<Game::CApparationController>(ghost);
     ASSERT_NE(nullptr, ghostController);
-    PlacePlayer(CVector3D(0.0f, 4.0f, 0.0f));
-    m_Slime->SetPosition(CVector3D(120.0f, 4.0f, 0.0f));
+    PlacePlayer(CVector3D(-90.0f, 4.0f, 0.0f));
     Run(2.0f);
     ASSERT_EQ("alive_wander", StateOf(m_Controller, 1));
     ASSERT_FALSE(ghostController->RefreshTargets());
