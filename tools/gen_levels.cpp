@@ -240,7 +240,7 @@ std::vector<LevelDesign> Levels()
           CVector3D(140, 140, 154), CVector3D(108, 108, 122), CVector3D(98, 90, 104), CVector3D(126, 118, 132)},
          {{20, 12},
           {{12, 24}, {38, 14}, {64, 32}, {90, 28}},
-          {{30, 10}, {60, 20}},
+          {{34, 5}, {62, 6}},
           {{"startcheer", "SOUND_TRIGGER", "soundtrigger", {20, 12}, CVector3D(20, 20, 20)}}}},
         // Level 2: an emerald hall with a tiered dais along the back wall and a plinth in each of
         // two corners.
