@@ -422,17 +422,19 @@ void PaintOrb(SpriteImage& image, int frameTop, const Rgb& top, const Rgb& botto
 }
 
 // A keyboard key cap, or a round pad button, as the glyph of an input prompt.
-void PaintInputGlyph(SpriteImage& image, float cx, float cy, bool pad)
+// The attack key as the player's input shows it: the keyboard's J key cap, or the pad's X button.
+void PaintAttackInput(SpriteImage& image, const gfx::GlyphRasterizer& raster, float cx, float cy, bool pad)
 {
     if (pad) {
         image.Paint(cx, cy, kInk, 1.0f, Circle(13.0f));
-        image.PaintShaded(cx, cy, Rows({120, 220, 120}, {30, 140, 50}, cy - 11.0f, cy + 11.0f), 1.0f, Circle(10.5f));
-        image.Paint(cx - 3.0f, cy - 4.0f, kWhiteTop, 0.45f, Circle(4.0f));
+        image.PaintShaded(cx, cy, Rows({120, 170, 255}, {30, 80, 200}, cy - 11.0f, cy + 11.0f), 1.0f, Circle(10.5f));
+        image.Paint(cx - 3.0f, cy - 4.0f, kWhiteTop, 0.3f, Circle(4.0f));
+        PaintLabel(image, raster, "X", 14.0f, cx, cy, kWhiteTop, kWhiteBottom);
     } else {
         image.Paint(cx, cy, kInk, 1.0f, RoundedBox(14.0f, 13.0f, 4.0f));
         image.PaintShaded(cx, cy, Rows(kWhiteTop, kWhiteBottom, cy - 11.0f, cy + 11.0f), 1.0f,
                           RoundedBox(11.5f, 10.5f, 3.0f));
-        image.Paint(cx, cy + 3.0f, kInk, 0.25f, Rect(8.0f, 5.0f));
+        PaintLabel(image, raster, "J", 15.0f, cx, cy, {56, 64, 96}, {24, 28, 48});
     }
 }
 
@@ -495,7 +497,7 @@ std::vector<HudSheet> HudSheets()
              const float cy = frame * 48.0f + 24.0f;
              PaintPanel(image, 155.0f, cy, 151.0f, 21.0f, 10.0f, kGold, {38, 46, 74}, {24, 28, 48});
              PaintLabel(image, raster, "PRESS", 18.0f, 48.0f, cy, kWhiteTop, kWhiteBottom);
-             PaintInputGlyph(image, 97.0f, cy, frame == 1);
+             PaintAttackInput(image, raster, 97.0f, cy, frame == 1);
              PaintLabel(image, raster, "ATTACK TO REVIVE", 18.0f, 203.0f, cy, kPale, kGold);
          }},
         // The game puts it just above the power slots, so its letters keep to the upper rows.

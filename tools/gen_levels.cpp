@@ -240,7 +240,7 @@ std::vector<LevelDesign> Levels()
           CVector3D(140, 140, 154), CVector3D(108, 108, 122), CVector3D(98, 90, 104), CVector3D(126, 118, 132)},
          {{20, 12},
           {{12, 24}, {38, 14}, {64, 32}, {90, 28}},
-          {{30, 10}, {60, 20}},
+          {{34, 5}, {62, 6}},
           {{"startcheer", "SOUND_TRIGGER", "soundtrigger", {20, 12}, CVector3D(20, 20, 20)}}}},
         // Level 2: an emerald hall with a tiered dais along the back wall and a plinth in each of
         // two corners.
@@ -278,7 +278,9 @@ std::vector<LevelDesign> Levels()
 
 // The shipped levels' hazards: level 1 has two trampolines to play with; level 3 has spikes about
 // the tombs and flanking the hall, where the boss waits for the player with a trampoline before
-// it. Level 2 stays clear: the single-enemy fights (EnemyFightTest) are staged in its hall.
+// it. The boss waits near the hall's back wall, so that the player comes to it, and fights it,
+// from the camera's side and stays in sight in front of it. Level 2 stays clear: the
+// single-enemy fights (EnemyFightTest) are staged in its hall.
 Hazards LevelHazards(const std::string& level)
 {
     if (level == "arena2")
@@ -286,7 +288,7 @@ Hazards LevelHazards(const std::string& level)
     if (level == "purpleroom")
         return {{{25, 14}, {26, 29}, {56, 14}, {55, 31}, {94, 10}, {94, 30}},
                 {{41, 30}, {88, 20}},
-                BossPlacement{{98, 20}, CVector3D(28, 40, 28)}};
+                BossPlacement{{98, 28}, CVector3D(28, 40, 28)}};
     return {};
 }
 

@@ -110,12 +110,22 @@ void CEnemyController::WanderEnter()
         m_HomePosition = owner->GetPosition();
         RequestAnimation("WALK");
     }
+    ClearTarget();
+    // An enemy sent at a target it cannot see heads for it.
+    CCharacter* sent = GetWaveTarget();
+    if (sent) {
+        SetTarget(sent);
+        if (!RefreshTargets()) {
+            m_IdleTurn = false;
+            m_WanderDirection = Horizontal(sent->GetPosition() - owner->GetPosition());
+            RequestAnimation("WALK");
+        }
+    }
     m_WanderTimer = RandomRange(0.0f, kWanderTurnTime);
     if (m_IdleTurn) {
         m_WanderTimer *= m_IdleTurnFactor;
         RequestAnimation("IDLE");
     }
-    ClearTarget();
 }
 
 void CEnemyController::WanderExit() { m_WanderTimer = 0.0f; }

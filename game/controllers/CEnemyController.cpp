@@ -50,6 +50,7 @@ void CEnemyController::Detach()
     m_TargetKind = TARGET_NONE;
     m_NearTargets.clear();
     m_SeenTargets.clear();
+    m_WaveTarget.Reset();
 }
 
 void CEnemyController::Update(float dt)

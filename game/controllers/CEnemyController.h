@@ -64,6 +64,9 @@ public:
     bool RefreshTargets();
     // A random near target, else the nearest seen one, else null.
     CCharacter* ChooseTarget();
+    // Sends the enemy at the target (a wave sends its enemies at the player): the enemy keeps it
+    // while it lives, seen or not, and takes it up again after a wander turn.
+    void SetWaveTarget(CEntity* target);
     // Changes the animation, or keeps the name for after the hold state when that is playing.
     void RequestAnimation(const std::string& name);
 
@@ -83,6 +86,10 @@ public:
     bool IsIdleTurn() const { return m_IdleTurn; }
 
 protected:
+    // The living target the enemy was sent at, or null.
+    CCharacter* GetWaveTarget() const;
+    // The enemy's target is the one it was sent at.
+    bool HoldsWaveTarget() const;
     using Callback = State::Callback;
     using UpdateCallback = State::UpdateCallback;
     using Condition = State::Condition;
@@ -176,7 +183,7 @@ protected:
 
     // Conditions the kinds share.
     bool HasTargetSet() { return m_TargetKind != TARGET_NONE; }
-    bool FindsNobody() { return !RefreshTargets(); }
+    bool FindsNobody() { return !RefreshTargets() && !HoldsWaveTarget(); }
     // The target point or entity lies within the owner's attack radius (squared distance not
     // above the squared radius).
     bool IsTargetInReach();
@@ -245,6 +252,7 @@ private:
 
     std::vector<EntityHandle> m_NearTargets;
     std::vector<EntityHandle> m_SeenTargets;
+    EntityHandle m_WaveTarget;
     std::vector<Clip> m_Clips;
     const State* m_PlayingState = nullptr;
 };

@@ -81,6 +81,26 @@ CCharacter* CEnemyController::ChooseTarget()
     return best;
 }
 
+void CEnemyController::SetWaveTarget(CEntity* target)
+{
+    if (!target)
+        return;
+    m_WaveTarget = EntityHandle(target);
+    SetTarget(target);
+}
+
+CCharacter* CEnemyController::GetWaveTarget() const
+{
+    CCharacter* target = m_WaveTarget.GetAs<CCharacter>();
+    return target && IsAlive(*target) ? target : nullptr;
+}
+
+bool CEnemyController::HoldsWaveTarget() const
+{
+    const CCharacter* target = GetWaveTarget();
+    return target && m_TargetKind == TARGET_ENTITY && GetTarget() == target;
+}
+
 bool CEnemyController::GetTargetPoint(CVector3D& out) const
 {
     if (m_TargetKind == TARGET_ENTITY) {

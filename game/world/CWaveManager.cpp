@@ -282,7 +282,9 @@ void CWaveManager::Retarget()
         const CVector3D toPlayer = player->GetPosition() - character->GetPosition();
         if (toPlayer.Length() > 0.0f)
             character->SetDirection(toPlayer.GetNormalized());
-        if (controller)
+        if (auto* enemy = dynamic_cast<CEnemyController*>(controller))
+            enemy->SetWaveTarget(player);
+        else if (controller)
             controller->SetTarget(player);
     }
 }

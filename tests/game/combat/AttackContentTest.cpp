@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,32 @@ const char* const kFields[] = {"pos_offset_from_user",
                                "sound"};
 
 std::string AssetsDir() { return testsupport::SourceDir() + "/bin/assets"; }
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct SwingLanding {
+    std::string swing;
+    float hit = 0.0f; // when the swing hurts the target
+    float end = 0.0f; // when the swing's active time ends
+};
+
+// The five swings of the combo pressed each `late` seconds after the last one lets the player go,
+// on an enemy standing in reach: a swing hurts it as soon as both the swing is active and the
+// last hit's stun is over (a stunned enemy cannot be hurt).
+std::vector<SwingLanding> LandCombo(const Game::AttackDefinitions& attacks, float late)
+{
+    std::vector<SwingLanding> landings;
+    float press = 0.0f;
+    float stunOver = 0.0f;
+    for (const char* name : {"FirstSwing", "SecondSwing", "FirstSwing", "SecondSwing", "ThirdSwing"}) {
+        const Game::AttackRecord& swing = attacks.at(name);
+        const float hit = std::max(press + swing.m_Delay, stunOver);
+        landings.push_back({name, hit, press + swing.m_Delay + swing.m_Persist});
+        stunOver = hit + swing.m_Stun;
+        press += swing.m_SelfStun + late;
+    }
+    return landings;
+}
 
 TEST(AttackContentTest, EveryAttackIsCompleteAndPlayable)
 {
@@ -55,6 +83,18 @@ TEST(AttackContentTest, EveryAttackIsCompleteAndPlayable)
     for (const char* swing : {"FirstSwing", "SecondSwing"}) {
         const Game::AttackRecord& attack = attacks.at(swing);
         EXPECT_GT(attack.m_Delay + attack.m_Persist, 2.0f * attack.m_SelfStun) << swing;
+    }
+    // The swings of the sword combo each hit a target once: the hit-stun outlasts the swing.
+    for (const char* swing : {"FirstSwing", "SecondSwing", "ThirdSwing"}) {
+        const Game::AttackRecord& attack = attacks.at(swing);
+        EXPECT_EQ(1, attack.m_Hits) << swing;
+        EXPECT_GT(attack.m_Stun, attack.m_Persist + kFrame) << swing;
+    }
+    // The whole combo lands on a standing enemy at every rhythm a player presses it at.
+    for (int late = 0; late * kFrame <= 0.1f + kFrame / 2.0f; ++late) {
+        SCOPED_TRACE(std::to_string(late) + " frames after the player is free");
+        for (const SwingLanding& landing : LandCombo(attacks, float(late) * kFrame))
+            EXPECT_LE(landing.hit, landing.end - kFrame) << landing.swing << " lands after its active time";
     }
     // The boss falls for the jump smash's persist time.
     EXPECT_GT(attacks.at("TreantJumpSmash").m_Persist, 0.0f);

@@ -186,6 +186,29 @@ TEST_F(CEnemyControllerTest, SlimeNeverFleesAndDiesOnceItsStunIsOver)
     EXPECT_EQ(Vesk::BODY_NO_CONTACT_RESPONSE, m_Slime->GetBody()->GetBodyType());
 }
 
+TEST_F(CEnemyControllerTest, AnEnemySentAtThePlayerComesToItFromOutOfSight)
+{
+    // Far beyond what the slime notices and what the ghost sees: sent at the player, each keeps
+    // it as its target through its look-arounds and wander turns, and comes to fight it.
+    CCharacter* ghost = Enemy("ghost", CVector3D(-220.0f, 4.0f, 0.0f), CVector3D(-1.0f, 0.0f, 0.0f));
+    auto* ghostController = ControllerOf<Game::CApparationController>(ghost);
+    ASSERT_NE(nullptr, ghostController);
+    PlacePlayer(CVector3D(-90.0f, 4.0f, 0.0f));
+    Run(2.0f);
+    ASSERT_EQ("alive_wander", StateOf(m_Controller, 1));
+    ASSERT_FALSE(ghostController->RefreshTargets());
+
+    m_Controller->SetWaveTarget(m_Player);
+    ghostController->SetWaveTarget(m_Player);
+    const auto distance = [&](const CCharacter* enemy) {
+        return (enemy->GetPosition() - m_Player->GetPosition()).Length();
+    };
+    EXPECT_TRUE(RunUntil([&] { return StateOf(m_Controller, 1) == "alive_attack"; }, 15.0f))
+        << "the slime stands " << distance(m_Slime) << " away, " << StateOf(m_Controller, 1);
+    EXPECT_TRUE(RunUntil([&] { return StateOf(ghostController, 1) == "alive_attack"; }, 15.0f))
+        << "the ghost hovers " << distance(ghost) << " away";
+}
+
 TEST_F(CEnemyControllerTest, HealthRatioIsAClampedFloatShare)
 {
     struct Case {

@@ -8,6 +8,7 @@
 // LevelBotTest_<level>.bmp (and of the boss fight as LevelBotTest_<level>_boss.bmp).
 #include "PlayFixture.h"
 
+#include "game/controllers/CEnemyController.h"
 #include "game/controllers/CPlayerController.h"
 #include "game/gui/CHighscoreRecord.h"
 #include "game/states/CHighscoreInputState.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -31,6 +33,7 @@ struct ShippedLevel {
     int number;
     int frames; // the bound: simulated minutes at 60 frames a second
     bool boss;  // the level ends with its boss
+    int late;   // frames the player's keys come after what the bot sees (its reaction time)
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
@@ -79,10 +82,19 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     int bossWoke = -1, bossFell = -1;
 
     FightBot bot(true);
+    // The keys the bot pressed, each sent `late` frames after.
+    std::deque<std::vector<win::Message>> pressed(size_t(level.late), std::vector<win::Message>{});
+    const std::string run = std::string(level.name) + (level.late > 0 ? "_late" : "");
     int frames = 0;
     // The frame each wave started on: the wave number counts the waves started plus one.
     std::vector<int> waveStarts;
+    // The score as each wave started, and once the last wave was beaten (-1 until then).
+    std::vector<int> waveScores;
+    int wavesScore = -1;
     bool pictured = false;
+    // The frames the player has lain dead, and whether its first death was pictured.
+    int deadFrames = 0;
+    bool revivePictured = false;
     const auto playing = [play] {
         const std::string step = play->GetSubStateName();
         return step == "start" || step == "running";
@@ -90,7 +102,9 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     for (; frames < level.frames && playing(); ++frames) {
         const CCharacter* player = Player();
         ASSERT_NE(nullptr, player);
-        const std::vector<win::Message> keys = bot.Step(*player);
+        pressed.push_back(bot.Step(*player));
+        const std::vector<win::Message> keys = pressed.front();
+        pressed.pop_front();
         if (frames % 600 == 0) {
             std::cout << "POS f" << frames << " " << player->GetPosition().x << "," << player->GetPosition().z
                       << " living=" << FightBot::LivingEnemies().size()
@@ -100,24 +114,36 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
                           << e->GetPosition().z;
             std::cout << "\n";
         }
-        if (Waves().GetWaveNumber() - 1 > int(waveStarts.size()))
+        if (Waves().GetWaveNumber() - 1 > int(waveStarts.size())) {
             waveStarts.push_back(frames);
+            waveScores.push_back(Game::CGameMaster::GetInstance().GetScore(Player()));
+        }
+        if (bossWoke < 0 && Waves().AreAllWavesSpawned() && Waves().GetRemainingEnemies() == 0 && wavesScore < 0)
+            wavesScore = Game::CGameMaster::GetInstance().GetScore(Player());
         if (const auto* b = dynamic_cast<const CCharacter*>(boss.Get())) {
             if (bossWoke < 0 && b->GetController() && b->GetController()->m_Enabled)
                 bossWoke = frames;
             if (bossFell < 0 && b->m_LifeState != Game::LIFE_ALIVE)
                 bossFell = frames;
         }
+        deadFrames = player->m_Health < 1 ? deadFrames + 1 : 0;
         // The pictures, drawn as the game draws them: the first frame with enemies about the
-        // player, and the boss fight two seconds after the boss woke.
-        if (bossWoke >= 0 && frames == bossWoke + 120) {
+        // player, the boss fight two, ten and twenty seconds after the boss woke, and the first
+        // death half a second after it.
+        if (bossWoke >= 0 && (frames == bossWoke + 120 || frames == bossWoke + 600 || frames == bossWoke + 1200)) {
+            Frame(keys);
+            const std::string when =
+                frames == bossWoke + 120 ? "" : "_" + std::to_string((frames - bossWoke) / 60) + "s";
+            EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + run + "_boss" +
+                                                                      when + ".bmp"));
+        } else if (deadFrames == 30 && !revivePictured) {
             Frame(keys);
             EXPECT_TRUE(
-                Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + level.name + "_boss.bmp"));
+                Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + run + "_revive.bmp"));
+            revivePictured = true;
         } else if (!pictured && EnemiesNear(*player, 60.0f) >= 2) {
             Frame(keys);
-            EXPECT_TRUE(
-                Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + level.name + ".bmp"));
+            EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + run + ".bmp"));
             pictured = true;
         } else {
             Step(keys);
@@ -134,17 +160,20 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     const auto* controller = dynamic_cast<const Game::CPlayerController*>(player->GetController());
     ASSERT_NE(nullptr, controller);
     std::ostringstream report;
-    report << level.name << ": " << frames << " frames (" << frames / 60 << " s), waves started at frames";
+    report << run << ": " << frames << " frames (" << frames / 60 << " s), waves started at frames";
     for (const int start : waveStarts)
         report << ' ' << start;
-    report << " of " << Waves().GetWaveEnemyTotals().size() << " waves, damage dealt " << stats.m_DamageDealt
-           << ", taken " << stats.m_DamageTaken << ", deaths " << controller->GetDeathCount() << ", score "
-           << master.GetScore(player) << ", enemies left " << Waves().GetRemainingEnemies();
+    report << " of " << Waves().GetWaveEnemyTotals().size() << " waves (score then";
+    for (const int score : waveScores)
+        report << ' ' << score;
+    report << ", after the last " << wavesScore << "), damage dealt " << stats.m_DamageDealt << ", taken "
+           << stats.m_DamageTaken << ", deaths " << controller->GetDeathCount() << ", score " << master.GetScore(player)
+           << ", enemies left " << Waves().GetRemainingEnemies();
     if (level.boss)
         report << ", boss woke at frame " << bossWoke << " and fell at frame " << bossFell;
     report << "\n";
     std::cout << report.str();
-    std::ofstream(artefacts + "/LevelBotTest_" + level.name + ".txt") << report.str();
+    std::ofstream(artefacts + "/LevelBotTest_" + run + ".txt") << report.str();
 
     EXPECT_TRUE(Waves().AreAllWavesCleared()) << report.str();
     EXPECT_EQ("endgame", play->GetSubStateName()) << report.str();
@@ -173,10 +202,55 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         << "a score of " << score << " did not earn a highscore entry";
 }
 
+// A player who never walks and only presses attack, six times a second, where level 1 starts it:
+// every enemy its waves send comes to it, so it clears the level.
+class LevelStandTest : public playtest::PlayFixture {};
+
+TEST_F(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsLevelOne)
+{
+    Game::CPlayState* play = Play("", 1);
+    ASSERT_NE(nullptr, Player());
+    const auto key = [](uint32_t code) {
+        win::Message m;
+        m.code = code;
+        m.vk = 'J';
+        return m;
+    };
+    int frames = 0;
+    for (; frames < 8 * 60 * 60 && play->GetSubStateName() != "endgame"; ++frames) {
+        const int beat = frames % 10;
+        Step(beat == 0   ? std::vector<win::Message>{key(win::WM_KEYDOWN)}
+             : beat == 4 ? std::vector<win::Message>{key(win::WM_KEYUP)}
+                         : std::vector<win::Message>{});
+    }
+    ASSERT_NE(nullptr, Player());
+    const Game::PlayerStats stats = Game::CGameMaster::GetInstance().GetPlayerStats(Player());
+    std::cout << "standing: " << frames << " frames, damage dealt " << stats.m_DamageDealt << ", taken "
+              << stats.m_DamageTaken << ", deaths " << stats.m_Deaths << ", score "
+              << Game::CGameMaster::GetInstance().GetScore(Player()) << ", enemies left "
+              << Waves().GetRemainingEnemies();
+    for (const CCharacter* enemy : FightBot::LivingEnemies()) {
+        const auto* controller = dynamic_cast<const Game::CEnemyController*>(enemy->GetController());
+        std::cout << ", " << enemy->GetName() << " at " << enemy->GetPosition().x << "," << enemy->GetPosition().y
+                  << "," << enemy->GetPosition().z << " " << (controller ? controller->GetStateName(1) : "");
+    }
+    std::cout << "\n";
+    EXPECT_TRUE(Waves().AreAllWavesCleared()) << Waves().GetRemainingEnemies() << " enemies never came";
+    EXPECT_EQ("endgame", play->GetSubStateName());
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
-                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false},
-                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true}),
+                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false, 0},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 0},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 0}),
+                         [](const ::testing::TestParamInfo<ShippedLevel>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The same player reacting a person's 170 ms late to what it sees.
+INSTANTIATE_TEST_SUITE_P(LateReaction, LevelBotTest,
+                         ::testing::Values(ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 10},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 10}),
                          [](const ::testing::TestParamInfo<ShippedLevel>& info) {
                              return std::string(info.param.name);
                          });
