@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <ctime>
 
 namespace Vesk {
 
@@ -94,7 +93,7 @@ bool CGameManager::Init(int x, int y, int width, int height, const std::string& 
     if (win::Window* window = CWindowSystem::GetInstance().GetWindow()) {
         window->Show(win::ShowCommand::Default);
     }
-    SeedRandom(static_cast<unsigned>(std::time(nullptr)));
+    SeedRandomFromClock();
     return true;
 }
 
@@ -290,7 +289,7 @@ bool CGameManager::Update()
         CAudioSystem::GetInstance().Update();
     }
 
-    if (m_Drawing)
+    if (m_Drawing && (!m_DrawingScreenshotsOnly || SavesScreenshot()))
         Draw(dt);
     else
         CDisplay2DSystem::GetInstance().Advance(dt);
@@ -359,14 +358,18 @@ void CGameManager::Draw(float dt)
         if (TopIsEditorState())
             IDevGUI::GetInstance().Draw();
         renderer.EndScene();
-        if (!m_ScreenshotPath.empty() && m_FrameLimit != 0 && m_FrameCount + 1 == m_FrameLimit &&
-            !renderer.SaveScreenshot(m_ScreenshotPath))
+        if (!m_ScreenshotPath.empty() && IsLastFrame() && !renderer.SaveScreenshot(m_ScreenshotPath))
             LogLine("CGameManager: cannot save the screenshot " + m_ScreenshotPath);
         const auto timed = m_TimedScreenshots.find(m_FrameCount);
         if (timed != m_TimedScreenshots.end() && !renderer.SaveScreenshot(timed->second))
             LogLine("CGameManager: cannot save the screenshot " + timed->second);
         renderer.Present();
     }
+}
+
+bool CGameManager::SavesScreenshot() const
+{
+    return (!m_ScreenshotPath.empty() && IsLastFrame()) || m_TimedScreenshots.count(m_FrameCount) != 0;
 }
 
 void CGameManager::DrawProfile(float dt)
@@ -478,6 +481,7 @@ void CGameManager::Shutdown()
     m_LastTimeStep = 0.0f;
     m_FrameLimit = 0;
     m_ScreenshotPath.clear();
+    m_DrawingScreenshotsOnly = false;
     m_FrameEndHook = nullptr;
     m_FrameCount = 0;
     CFrameClock::GetInstance().SetFrameIndex(0);
