@@ -289,7 +289,9 @@ bool CGameManager::Update()
         CAudioSystem::GetInstance().Update();
     }
 
-    if (m_Drawing && (!m_DrawingScreenshotsOnly || SavesScreenshot()))
+    // The developer panels of an editor state take their input through being drawn: such frames
+    // are drawn also when only screenshots would be.
+    if (m_Drawing && (!m_DrawingScreenshotsOnly || SavesScreenshot() || TopIsEditorState()))
         Draw(dt);
     else
         CDisplay2DSystem::GetInstance().Advance(dt);

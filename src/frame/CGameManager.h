@@ -57,7 +57,8 @@ public:
     // saved or presented.
     void SetDrawing(bool drawing) { m_Drawing = drawing; }
     // Developer option for scripted runs: only the frames whose picture is saved (the screenshots
-    // below) are drawn; the others run as frames without drawing.
+    // below) and those with an editor state's developer panels up are drawn; the others run as
+    // frames without drawing.
     void SetDrawingScreenshotsOnly(bool only) { m_DrawingScreenshotsOnly = only; }
     // With a frame limit: the last frame's picture is saved to this BMP file (empty: none).
     void SetScreenshotPath(const std::string& path) { m_ScreenshotPath = path; }
