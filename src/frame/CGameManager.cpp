@@ -293,8 +293,10 @@ bool CGameManager::Update()
     // are drawn also when only screenshots would be.
     if (m_Drawing && (!m_DrawingScreenshotsOnly || SavesScreenshot() || TopIsEditorState()))
         Draw(dt);
-    else
+    else {
+        CRenderer::GetInstance().DiscardDebugShapes();
         CDisplay2DSystem::GetInstance().Advance(dt);
+    }
 
     m_Timer->frameEnd = ReadCounter();
     m_Timer->lastFrameDuration =
