@@ -105,6 +105,7 @@ int RunGame(const DeveloperOptions& options)
     game.SetScreenshotPath(options.screenshot);
     for (const auto& [frame, path] : options.timedScreenshots)
         game.AddScreenshotAt(frame, path);
+    game.SetDrawingScreenshotsOnly(options.drawScreenshotsOnly);
     if (!game.Init(10, 10, 500, 280, "Thrummock", fullscreen > 0))
         return 1;
     if (options.randomSeed)

@@ -25,6 +25,8 @@ struct DeveloperOptions {
     std::string dialogAnswers;  // a file of answers that the file dialogs take in place of a person
     // BMP files that receive the pictures of the frames with these indices (from 0)
     std::vector<std::pair<uint64_t, std::string>> timedScreenshots;
+    // only the frames whose picture is saved are drawn (scripted runs go faster)
+    bool drawScreenshotsOnly = false;
     // the random generator's seed in place of the start time, so that a run can be repeated
     std::optional<unsigned> randomSeed;
 };

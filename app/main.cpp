@@ -25,7 +25,7 @@ void PrintUsage()
         stderr,
         "usage: thrummock [--run-dir DIR] [--frames N] [--fixed-dt SECONDS] [--input-script FILE]\n"
         "                 [--screenshot FILE] [--screenshot-at FRAME:FILE ...] [--probe FILE]\n"
-        "                 [--probe-entity NAME] [--dialog-answers FILE] [--seed N]\n"
+        "                 [--probe-entity NAME] [--dialog-answers FILE] [--seed N] [--draw-screenshots-only]\n"
         "  --run-dir DIR       run directory holding assets/ (env THRUMMOCK_RUN_DIR; default ../bin "
         "beside the executable)\n"
         "  --frames N          quit after N frames (env THRUMMOCK_FRAMES)\n"
@@ -40,7 +40,9 @@ void PrintUsage()
         "THRUMMOCK_PROBE_ENTITY)\n"
         "  --dialog-answers FILE  answer the file dialogs from FILE, one \"choose <path>\" or \"cancel\" a line "
         "(env THRUMMOCK_DIALOG_ANSWERS)\n"
-        "  --seed N            seed the random generator with N in place of the start time (env THRUMMOCK_SEED)\n");
+        "  --seed N            seed the random generator with N in place of the start time (env THRUMMOCK_SEED)\n"
+        "  --draw-screenshots-only  draw only the frames whose picture a screenshot option saves (env "
+        "THRUMMOCK_DRAW_SCREENSHOTS_ONLY=1)\n");
 }
 
 bool ParseUnsigned(const std::string& text, uint64_t& out)
@@ -89,6 +91,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
     line.developer.probe = win::GetEnvironmentVariable("THRUMMOCK_PROBE");
     line.developer.probeEntity = win::GetEnvironmentVariable("THRUMMOCK_PROBE_ENTITY");
     line.developer.dialogAnswers = win::GetEnvironmentVariable("THRUMMOCK_DIALOG_ANSWERS");
+    line.developer.drawScreenshotsOnly = win::GetEnvironmentVariable("THRUMMOCK_DRAW_SCREENSHOTS_ONLY") == "1";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -110,6 +113,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
             seed = argv[++i];
         else if (arg == "--dialog-answers" && hasValue)
             line.developer.dialogAnswers = argv[++i];
+        else if (arg == "--draw-screenshots-only")
+            line.developer.drawScreenshotsOnly = true;
         else if (arg == "--screenshot-at" && hasValue)
             line.valid = ParseTimedScreenshot(argv[++i], line.developer.timedScreenshots) && line.valid;
         else {

@@ -5,6 +5,11 @@
 constexpr int kRandomMax = 32767;
 
 void SeedRandom(unsigned seed);
+// Seeds the generator from the clock, or with the seed FixRandomSeed gave (a run that repeats).
+void SeedRandomFromClock();
+// Seeds the generator with `seed` now, and every later SeedRandomFromClock with it in place of
+// the clock (tests).
+void FixRandomSeed(unsigned seed);
 // The next value of the sequence, 0..32767.
 int Random15();
 

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <ctime>
 
 namespace Vesk {
 
@@ -94,7 +93,7 @@ bool CGameManager::Init(int x, int y, int width, int height, const std::string& 
     if (win::Window* window = CWindowSystem::GetInstance().GetWindow()) {
         window->Show(win::ShowCommand::Default);
     }
-    SeedRandom(static_cast<unsigned>(std::time(nullptr)));
+    SeedRandomFromClock();
     return true;
 }
 
@@ -294,10 +293,14 @@ bool CGameManager::Update()
         CAudioSystem::GetInstance().Update();
     }
 
-    if (m_Drawing)
+    // The developer panels of an editor state take their input through being drawn: such frames
+    // are drawn also when only screenshots would be.
+    if (m_Drawing && (!m_DrawingScreenshotsOnly || SavesScreenshot() || TopIsEditorState()))
         Draw(dt);
-    else
+    else {
+        CRenderer::GetInstance().DiscardDebugShapes();
         CDisplay2DSystem::GetInstance().Advance(dt);
+    }
 
     m_Timer->frameEnd = ReadCounter();
     m_Timer->lastFrameDuration =
@@ -363,14 +366,18 @@ void CGameManager::Draw(float dt)
         if (TopIsEditorState())
             IDevGUI::GetInstance().Draw();
         renderer.EndScene();
-        if (!m_ScreenshotPath.empty() && m_FrameLimit != 0 && m_FrameCount + 1 == m_FrameLimit &&
-            !renderer.SaveScreenshot(m_ScreenshotPath))
+        if (!m_ScreenshotPath.empty() && IsLastFrame() && !renderer.SaveScreenshot(m_ScreenshotPath))
             LogLine("CGameManager: cannot save the screenshot " + m_ScreenshotPath);
         const auto timed = m_TimedScreenshots.find(m_FrameCount);
         if (timed != m_TimedScreenshots.end() && !renderer.SaveScreenshot(timed->second))
             LogLine("CGameManager: cannot save the screenshot " + timed->second);
         renderer.Present();
     }
+}
+
+bool CGameManager::SavesScreenshot() const
+{
+    return (!m_ScreenshotPath.empty() && IsLastFrame()) || m_TimedScreenshots.count(m_FrameCount) != 0;
 }
 
 void CGameManager::DrawProfile(float dt)
@@ -492,6 +499,7 @@ void CGameManager::Shutdown()
     m_FixedTimeStep = 0.0f;
     m_FrameLimit = 0;
     m_ScreenshotPath.clear();
+    m_DrawingScreenshotsOnly = false;
     m_FrameEndHook = nullptr;
     m_FrameCount = 0;
     CFrameClock::GetInstance().SetFrameIndex(0);

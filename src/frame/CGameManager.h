@@ -56,6 +56,10 @@ public:
     // the camera, the audio and the 2D objects' updates run as usual; nothing is culled, drawn,
     // saved or presented.
     void SetDrawing(bool drawing) { m_Drawing = drawing; }
+    // Developer option for scripted runs: only the frames whose picture is saved (the screenshots
+    // below) and those with an editor state's developer panels up are drawn; the others run as
+    // frames without drawing.
+    void SetDrawingScreenshotsOnly(bool only) { m_DrawingScreenshotsOnly = only; }
     // With a frame limit: the last frame's picture is saved to this BMP file (empty: none).
     void SetScreenshotPath(const std::string& path) { m_ScreenshotPath = path; }
     // The picture of the frame with this index (counted from 0) is saved to the BMP file.
@@ -116,6 +120,10 @@ private:
     std::unique_ptr<IGameState> TakeTop();
     bool TopIsEditorState() const;
     int64_t ReadCounter() const;
+    // This frame is the last of a frame limit.
+    bool IsLastFrame() const { return m_FrameLimit != 0 && m_FrameCount + 1 == m_FrameLimit; }
+    // This frame's picture is saved to a screenshot file.
+    bool SavesScreenshot() const;
 
     std::deque<IGameState*> m_States;
     std::deque<Request> m_Requests;
@@ -136,6 +144,7 @@ private:
     int m_Status = StatusRun;
     float m_FreezeTimer = 0.0f;
     bool m_ShowProfiler = true;
+    bool m_DrawingScreenshotsOnly = false;
 };
 
 } // namespace Vesk

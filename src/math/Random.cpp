@@ -1,15 +1,26 @@
 #include "math/Random.h"
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace {
 
 // 64-bit linear congruential generator (Knuth's MMIX constants); the high bits are the good ones.
 uint64_t g_State = 1;
+std::optional<unsigned> g_FixedSeed;
 
 } // namespace
 
 void SeedRandom(unsigned seed) { g_State = seed; }
+
+void SeedRandomFromClock() { SeedRandom(g_FixedSeed ? *g_FixedSeed : static_cast<unsigned>(std::time(nullptr))); }
+
+void FixRandomSeed(unsigned seed)
+{
+    g_FixedSeed = seed;
+    SeedRandom(seed);
+}
 
 int Random15()
 {

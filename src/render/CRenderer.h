@@ -68,6 +68,8 @@ public:
     void EndScene() {}
     void RenderDebugLines();
     void RenderDebugQuads();
+    // A frame that is not drawn empties the queued debug shapes without drawing them.
+    void DiscardDebugShapes();
     // Depth test off and alpha blending on for the 2D phase.
     void Begin2D();
     void Present();

@@ -118,6 +118,13 @@ void CRenderer::RenderDebugLines()
     m_LineVertices.clear();
 }
 
+void CRenderer::DiscardDebugShapes()
+{
+    m_LineVertices.clear();
+    m_Quads.clear();
+    m_Triangles.clear();
+}
+
 void CRenderer::RenderDebugQuads()
 {
     const CCamera* camera = CCameraManager::GetInstance().GetCurrentCamera();

@@ -52,6 +52,8 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
     std::string command = "env";
     if (!std::getenv("THRUMMOCK_SEED"))
         command += " THRUMMOCK_SEED=" + std::to_string(kDefaultSeed);
+    if (!std::getenv("THRUMMOCK_DRAW_SCREENSHOTS_ONLY"))
+        command += " THRUMMOCK_DRAW_SCREENSHOTS_ONLY=1";
     for (const std::string& entry : env)
         command += " " + Quote(entry);
     command += " " + Quote(testsupport::GameExecutable());

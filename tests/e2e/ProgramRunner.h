@@ -38,7 +38,10 @@ private:
 // own environment (to try other seeds) or in `env` takes its place.
 constexpr unsigned kDefaultSeed = 1;
 
-// Runs the game with the arguments and extra environment entries ("NAME=value").
+// Runs the game with the arguments and extra environment entries ("NAME=value"). Only the frames
+// whose picture a screenshot option saves are drawn, the others run their updates without drawing,
+// unless THRUMMOCK_DRAW_SCREENSHOTS_ONLY in the test's own environment or in `env` says otherwise
+// ("0": every frame is drawn, as the game does).
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 // The name of the game state on top in each of the first `frames` frames of a probe file ("state="

@@ -8,6 +8,10 @@
 // the first round and at the end (with the heap in use, which tells growth of the data from what
 // the allocator keeps). It fails (exit 1) when the memory at the end exceeds the memory
 // after the first round by more than the allowed share, or when no round was completed.
+// Under AddressSanitizer the resident memory says little (its quarantine holds freed blocks for a
+// while), so there the memory compared is the sanitizer allocator's own count of live bytes, taken
+// at the end of the first round and of the last round completed, at the same screen of the flow;
+// it needs two rounds.
 //
 //   thrummock_soak [--minutes M] [--level-seconds S] [--rounds N] [--max-growth PERCENT] [--drawn]
 //                  [--width W --height H]
@@ -39,6 +43,13 @@
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes its allocator has handed out and not had back (GCC
+// ships no header for its allocator interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define THRUMMOCK_SOAK_LIVE_BYTES 1
+#endif
 
 namespace {
 
@@ -82,6 +93,35 @@ bool ParseOptions(int argc, char** argv, Options& options)
 }
 
 double Mib(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// The memory that the check compares: the sanitizer allocator's live bytes at the end of the first
+// and of the last round completed, or the resident memory after the first round and at the end.
+struct MemoryCheck {
+#ifdef THRUMMOCK_SOAK_LIVE_BYTES
+    static constexpr const char* kWhat = "live bytes of the sanitizer allocator at the ends of rounds";
+    static uint64_t Now() { return __sanitizer_get_current_allocated_bytes(); }
+    void RoundEnded(int round)
+    {
+        (round == 1 ? first : last) = Now();
+        lastRound = round;
+    }
+    void Finish() {}
+    bool Comparable() const { return first != 0 && lastRound > 1; }
+#else
+    static constexpr const char* kWhat = "resident memory after round 1 and at the end";
+    static uint64_t Now() { return win::ResidentBytes(); }
+    void RoundEnded(int round)
+    {
+        if (round == 1)
+            first = Now();
+        lastRound = round;
+    }
+    void Finish() { last = Now(); }
+    bool Comparable() const { return first != 0; }
+#endif
+    uint64_t first = 0, last = 0;
+    int lastRound = 0;
+};
 
 // Standard output thrown away while it lives (the hidden-cube removal reports its counts there,
 // and a long run must not keep them); the soak's own report goes through stdio.
@@ -163,16 +203,16 @@ int main(int argc, char** argv)
     soak::FlowPlayer player(kLevels, static_cast<int>(options.levelSeconds * 60.0));
     const long frames = static_cast<long>(options.minutes * kFramesPerMinute);
     soak::FrameTimes times;
-    uint64_t afterFirstRound = 0, heapAfterFirstRound = 0;
+    MemoryCheck memory;
+    uint64_t heapAfterFirstRound = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     long frame = 0;
     for (; frame < frames; ++frame) {
         const std::vector<win::Message> messages = player.Step();
         if (player.RoundEnded()) {
-            if (player.GetRounds() == 1) {
-                afterFirstRound = win::ResidentBytes();
+            memory.RoundEnded(player.GetRounds());
+            if (player.GetRounds() == 1)
                 heapAfterFirstRound = win::HeapBytesInUse();
-            }
             std::printf(
                 "round %d ended at %.1f min: %d levels cleared, %d left, %.1f MiB resident, %.1f MiB heap in use\n",
                 player.GetRounds(), double(frame) / kFramesPerMinute, player.GetLevelsCleared(), player.GetLevelsLeft(),
@@ -199,7 +239,8 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
-    const uint64_t atEnd = win::ResidentBytes(), heapAtEnd = win::HeapBytesInUse();
+    memory.Finish();
+    const uint64_t heapAtEnd = win::HeapBytesInUse();
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Game::ShutdownGame();
     times.Finish();
@@ -218,16 +259,16 @@ int main(int argc, char** argv)
         const double firstFight = minutes.front().fight, lastFight = minutes.back().fight;
         std::printf("fight median: first minute %.3f ms, last minute %.3f ms\n", firstFight, lastFight);
     }
-    if (player.GetRounds() < 1 || afterFirstRound == 0) {
-        std::printf("FAIL: no round was completed, so the memory cannot be compared\n");
+    std::printf("heap in use: after round 1 %.1f MiB, at the end %.1f MiB\n", Mib(heapAfterFirstRound), Mib(heapAtEnd));
+    if (!memory.Comparable()) {
+        std::printf("FAIL: too few rounds were completed to compare the %s\n", MemoryCheck::kWhat);
         return 1;
     }
-    const double growth = 100.0 * (static_cast<double>(atEnd) / static_cast<double>(afterFirstRound) - 1.0);
-    std::printf("resident memory: after round 1 %.1f MiB, at the end %.1f MiB, growth %+.2f %% (allowed %.1f %%)\n",
-                Mib(afterFirstRound), Mib(atEnd), growth, options.maxGrowth);
-    std::printf("heap in use: after round 1 %.1f MiB, at the end %.1f MiB\n", Mib(heapAfterFirstRound), Mib(heapAtEnd));
+    const double growth = 100.0 * (static_cast<double>(memory.last) / static_cast<double>(memory.first) - 1.0);
+    std::printf("%s: %.1f MiB, then %.1f MiB (round %d), growth %+.2f %% (allowed %.1f %%)\n", MemoryCheck::kWhat,
+                Mib(memory.first), Mib(memory.last), memory.lastRound, growth, options.maxGrowth);
     if (growth > options.maxGrowth) {
-        std::printf("FAIL: the resident memory grew by more than %.1f %%\n", options.maxGrowth);
+        std::printf("FAIL: the memory grew by more than %.1f %%\n", options.maxGrowth);
         return 1;
     }
     return 0;

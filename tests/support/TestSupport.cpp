@@ -104,14 +104,31 @@ std::function<void()>& ManagerReset()
     return reset;
 }
 
+std::function<void(unsigned)>& RandomSeeder()
+{
+    static std::function<void(unsigned)> seeder;
+    return seeder;
+}
+
 class SuiteEndReset : public ::testing::EmptyTestEventListener {
 public:
     void OnTestSuiteEnd(const ::testing::TestSuite&) override { ResetManagers(); }
 };
 
+class TestStartSeed : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (RandomSeeder())
+            RandomSeeder()(kTestRandomSeed);
+    }
+};
+
 } // namespace
 
 void SetManagerReset(std::function<void()> reset) { ManagerReset() = std::move(reset); }
+
+void SetRandomSeeder(std::function<void(unsigned)> seed) { RandomSeeder() = std::move(seed); }
 
 void ResetManagers()
 {
@@ -146,5 +163,6 @@ int main(int argc, char** argv)
     setenv("ASAN_OPTIONS", __asan_default_options(), 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::SuiteEndReset());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::TestStartSeed());
     return RUN_ALL_TESTS();
 }

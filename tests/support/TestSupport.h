@@ -78,4 +78,11 @@ void CopyTree(const std::string& from, const std::string& to);
 void SetManagerReset(std::function<void()> reset);
 void ResetManagers();
 
+// The random generator's seed in every test, so that a failure repeats.
+constexpr unsigned kTestRandomSeed = 1;
+// What seeds the random generator of a binary that has one (its registration file sets it): it
+// runs with kTestRandomSeed before each test starts, and the seed also stands in for the clock's
+// when the game manager starts during the test.
+void SetRandomSeeder(std::function<void(unsigned)> seed);
+
 } // namespace testsupport

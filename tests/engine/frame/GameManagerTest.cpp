@@ -7,6 +7,7 @@
 #include "physics/CPhysicsSystem.h"
 #include "physics/CRigidBody.h"
 #include "platform/win/Messages.h"
+#include "render/CRenderer.h"
 #include "support/TestSupport.h"
 #include "ui2d/CDisplay2DSystem.h"
 #include "ui2d/CDisplayObject2D.h"
@@ -462,4 +463,40 @@ TEST_F(GameManagerTest, FramesWithoutDrawingRunTheWorldAndTheTwoDObjectsButShowN
     EXPECT_TRUE(testsupport::FileExists(drawn)) << "drawing again";
     Vesk::CDisplay2DSystem::GetInstance().RemoveObject(&object, 1);
     physics.RemoveRigidBody(box.get());
+}
+
+// Drawing only the screenshots: the frames whose picture is saved are drawn, and so is every frame
+// with an editor state on top (its developer panels take input through being drawn); the debug
+// shapes queued in a frame that is not drawn do not pile up until the next drawn one.
+TEST_F(GameManagerTest, DrawingOnlyScreenshotsDrawsTheSavedFramesAndTheEditorsFrames)
+{
+    static int draws;
+    draws = 0;
+    Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
+    renderer.SetPreSceneCallback([] { ++draws; });
+    m_Game->PushState(new RecordingState("Play"));
+    const std::string shot = m_Dir.File("shot.bmp");
+    m_Game->AddScreenshotAt(2, shot);
+    m_Game->SetDrawingScreenshotsOnly(true);
+
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.DrawLine(CVector3D(), CVector3D(1.0f, 0.0f, 0.0f), 255, 0, 0);
+        m_Game->Update();
+        EXPECT_TRUE(renderer.GetQueuedLines().empty()) << "frame " << frame;
+    }
+    EXPECT_EQ(0, draws);
+    m_Game->Update();
+    EXPECT_EQ(1, draws) << "the screenshot's frame";
+    EXPECT_TRUE(testsupport::FileExists(shot));
+
+    // A change of state takes effect at the end of the frame.
+    m_Game->ChangeState(new RecordingState("LevelEditorState"));
+    m_Game->Update();
+    m_Game->Update();
+    EXPECT_EQ(2, draws) << "the level editor's frame";
+    m_Game->ChangeState(new RecordingState("Play"));
+    m_Game->Update();
+    m_Game->Update();
+    EXPECT_EQ(3, draws) << "the level editor's last frame, then none";
+    renderer.SetPreSceneCallback(nullptr);
 }

@@ -23,6 +23,22 @@ TEST(RandomTest, SeedSelectsARepeatableSequence)
     EXPECT_NE(Draw(0, 100), Draw(1, 100));
 }
 
+// A fixed seed stands in for the clock's, so that a test that starts the game manager repeats.
+TEST(RandomTest, FixedSeedStandsInForTheClock)
+{
+    const std::vector<int> expected = Draw(42, 20);
+    FixRandomSeed(42);
+    std::vector<int> values;
+    for (int i = 0; i < 20; ++i)
+        values.push_back(Random15());
+    EXPECT_EQ(expected, values);
+    SeedRandomFromClock();
+    values.clear();
+    for (int i = 0; i < 20; ++i)
+        values.push_back(Random15());
+    EXPECT_EQ(expected, values);
+}
+
 TEST(RandomTest, ValuesCoverFifteenBitsEvenly)
 {
     SeedRandom(7);
