@@ -282,7 +282,7 @@ TEST(PlayFightRunTest, MovesDodgesSwingsAComboAndFiresSpecials)
     EXPECT_NEAR(460.0, double(released), 2.0);
     EXPECT_EQ("0", frames[released].Text("charge")) << "the release spends the charge";
     EXPECT_GT(frames.back().Number("dealt"), frames[released].Number("dealt")) << "the medium ball missed";
-    EXPECT_EQ("100", frames.back().Text("health"));
+    EXPECT_EQ("20", frames.back().Text("health")) << "nothing hit the player";
 }
 
 // A kobold that fights back, placed a little ahead of a player who never moves: it walks up,

@@ -44,8 +44,11 @@ std::string GuiSprites()
         font);
 }
 
+// Each message arrives in an input frame of its own, so that a press and a release sent one after
+// the other are two frames' changes, not a tap held back to the next frame.
 void Send(uint32_t message, int x, int y)
 {
+    Vesk::CInputManager::GetInstance().BeginFrame();
     Vesk::WindowEvent event;
     event.message = message;
     event.x = x;
