@@ -155,12 +155,9 @@ TEST_F(FakePadTest, KeystrokesWaitInOrderAndDisconnectForgetsThem)
 
 // SDL's own virtual joystick stands in for a plugged-in pad, so the whole SDL path runs: the
 // built-in mapping, axis and trigger conversion, and hot-plug.
-TEST(SdlPadTest, VirtualControllerReadsAsAnXInputPad)
+// A virtual SDL joystick shaped as a game controller: every axis and button.
+SDL_VirtualJoystickDesc VirtualControllerDesc()
 {
-    pad::SetSource(nullptr);
-    pad::State state;
-    ASSERT_EQ(pad::GetState(0, state), pad::ERROR_DEVICE_NOT_CONNECTED) << "no real pad expected on a test machine";
-
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -168,6 +165,16 @@ TEST(SdlPadTest, VirtualControllerReadsAsAnXInputPad)
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Thrummock test pad";
+    return desc;
+}
+
+TEST(SdlPadTest, VirtualControllerReadsAsAnXInputPad)
+{
+    pad::SetSource(nullptr);
+    pad::State state;
+    ASSERT_EQ(pad::GetState(0, state), pad::ERROR_DEVICE_NOT_CONNECTED) << "no real pad expected on a test machine";
+
+    const SDL_VirtualJoystickDesc desc = VirtualControllerDesc();
     const int device = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
@@ -211,13 +218,7 @@ TEST(SdlPadTest, VirtualControllerReadsAsAnXInputPad)
 TEST(SdlPadTest, AButtonTappedBetweenTwoReadingsGivesBothKeystrokes)
 {
     pad::SetSource(nullptr);
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Thrummock test pad";
+    const SDL_VirtualJoystickDesc desc = VirtualControllerDesc();
     pad::State state;
     ASSERT_EQ(pad::GetState(0, state), pad::ERROR_DEVICE_NOT_CONNECTED);
     const int device = SDL_JoystickAttachVirtualEx(&desc);
