@@ -3,6 +3,7 @@
 #include "game/base/CSlotHash.h"
 #include "game/base/GameEnums.h"
 #include "game/controllers/CGamePrefabSettings.h"
+#include "game/editor/BarPlacement.h"
 #include "game/editor/CLevelEditor.h"
 #include "game/editor/CLevelEditorMessageSystem.h"
 #include "game/editor/EditorMessage.h"
@@ -222,8 +223,8 @@ void CLEObjectControl::BuildBar()
 {
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar(kBarName);
-    IDevGUI::Define("ObjectControlBar position='1050 10' size='250 350' valueswidth=fit fontsize='2' help='Controls "
-                    "units/doodads'");
+    IDevGUI::Define("ObjectControlBar " + BarPlacement(1050, 10, 250, 350) +
+                    " valueswidth=fit fontsize='2' help='Controls units/doodads'");
     m_Bar.AddSeparator();
     m_Bar.AddVarCB(
         "ObjCtrlModeVar", IDevGUI::DefineEnum("ObjCtrlModeEnum", {}),
@@ -313,7 +314,7 @@ void CLEObjectControl::CreateUnit(const CRay& ray)
 {
     const CTerrain* terrain = CLevelManager::GetInstance().GetTerrain();
     CAABB block;
-    if (!terrain || !terrain->PickBlock(ray, block)) {
+    if (!terrain || !terrain->PickCube(ray, block)) {
         WriteEditorMessage("Nothing created: the pointer is not over the terrain");
         return;
     }

@@ -21,6 +21,20 @@ namespace {
 bool IsTriggerType(int type) { return type >= SOUND_TRIGGER && type <= LOCATIONBASED_SPAWNER_TRIGGER; }
 
 // "x : 1.5y : 0z : -20", numbers in the default stream format.
+bool HoldsAsTriggering(const CGameTrigger& trigger, const CEntity* entity)
+{
+    const std::vector<CEntity*> held = trigger.GetTriggeringEntities();
+    return std::find(held.begin(), held.end(), entity) != held.end();
+}
+
+bool HoldsAsSlave(const CGameTrigger& trigger, const CEntity* entity, int group)
+{
+    for (const auto& entry : trigger.GetSlaveEntries())
+        if (entry.first == group && entry.second == entity)
+            return true;
+    return false;
+}
+
 std::string PositionText(const CVector3D& p)
 {
     std::ostringstream text;
@@ -113,6 +127,17 @@ void DeleteEntityMessagePacket::Execute()
     }
     m_Type = entity->GetType();
     m_Name = entity->GetName();
+    m_HeldLinks.clear();
+    std::vector<CGameTrigger*> holders = entity->GetTriggerLinks();
+    std::sort(holders.begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    for (CGameTrigger* trigger : holders) {
+        if (HoldsAsTriggering(*trigger, entity))
+            m_HeldLinks.push_back({EntityHandle(trigger), true, 0});
+        for (const auto& entry : trigger->GetSlaveEntries())
+            if (entry.second == entity)
+                m_HeldLinks.push_back({EntityHandle(trigger), false, entry.first});
+    }
     m_Saved.Clear();
     entity->Save(m_Saved.NewRoot("entity"));
     CLevelManager& level = CLevelManager::GetInstance();
@@ -135,6 +160,13 @@ void DeleteEntityMessagePacket::Undo()
         return;
     }
     entity->Load(m_Saved.GetRoot());
+    for (const HeldLink& link : m_HeldLinks) {
+        auto* trigger = link.trigger.GetAs<CGameTrigger>();
+        if (trigger && link.triggering)
+            trigger->AddTriggeringEntity(entity);
+        else if (trigger)
+            trigger->AddSlaveEntity(entity, link.group);
+    }
     m_Deleted = false;
     CLevelManager& level = CLevelManager::GetInstance();
     level.ForgetNameToDelete(m_Name);
@@ -148,6 +180,8 @@ void DeleteEntityMessagePacket::Undo()
 void DeleteEntityMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)
 {
     Retarget(m_Entity, from, to);
+    for (HeldLink& link : m_HeldLinks)
+        Retarget(link.trigger, from, to);
 }
 
 // Move and turn
@@ -180,7 +214,7 @@ void MoveEntityMessagePacket::RetargetEntity(const EntityHandle& from, const Ent
 EntityPropertiesMessagePacket::EntityPropertiesMessagePacket(CEntity* entity) : m_Entity(entity)
 {
     if (entity)
-        m_Old = m_New = {entity->GetName(), entity->GetPosition(), entity->GetDirection()};
+        m_Old = m_New = {entity->GetName(), entity->GetPosition(), entity->GetDimensions(), entity->GetDirection()};
 }
 
 void EntityPropertiesMessagePacket::Execute() { Apply(m_New, "Entity properties set: "); }
@@ -197,6 +231,7 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
     if (entity->GetName() != properties.name)
         entity->SetName(properties.name);
     entity->SetPosition(properties.position);
+    entity->SetDimensions(properties.dimensions);
     entity->SetDirection(properties.direction);
     WriteEditorMessage(message + properties.name);
 }
@@ -241,7 +276,7 @@ void LinkEntityMessagePacket::Execute()
             CEntity* linked = modifier == first ? second : first;
             m_Trigger = EntityHandle(trigger);
             m_LinkedEntity = EntityHandle(linked);
-            trigger->AddSlaveEntity(linked, int(m_SlaveGroup));
+            MakeLink(*trigger, *linked);
         }
         WriteEditorMessage("Triggers successfully linked");
         return;
@@ -252,11 +287,24 @@ void LinkEntityMessagePacket::Execute()
         return;
     m_Trigger = EntityHandle(trigger);
     m_LinkedEntity = EntityHandle(linked);
-    if (m_LinkMode == 0)
-        trigger->AddTriggeringEntity(linked);
-    else if (m_LinkMode == 1)
-        trigger->AddSlaveEntity(linked, int(m_SlaveGroup));
+    if (m_LinkMode == 0 || m_LinkMode == 1)
+        MakeLink(*trigger, *linked);
     WriteEditorMessage("Entity successfully linked");
+}
+
+void LinkEntityMessagePacket::MakeLink(CGameTrigger& trigger, CEntity& linked)
+{
+    if (m_LinkMode == 0) {
+        m_Made = !HoldsAsTriggering(trigger, &linked);
+        trigger.AddTriggeringEntity(&linked);
+        // A player joins through the trigger's players flag, which the level file keeps.
+        m_PlayersBefore = trigger.GetPlayersAsTriggeringEntities();
+        if (linked.GetName() == "player")
+            trigger.SetPlayersAsTriggeringEntities(true);
+    } else {
+        m_Made = !HoldsAsSlave(trigger, &linked, int(m_SlaveGroup));
+        trigger.AddSlaveEntity(&linked, int(m_SlaveGroup));
+    }
 }
 
 void LinkEntityMessagePacket::Undo()
@@ -270,9 +318,14 @@ void LinkEntityMessagePacket::Undo()
         return;
     }
     if (m_LinkMode == 0)
+        trigger->SetPlayersAsTriggeringEntities(m_PlayersBefore);
+    if (!m_Made)
+        return;
+    m_Made = false;
+    if (m_LinkMode == 0)
         trigger->RemoveTriggeringEntity(linked, false);
-    else if (m_LinkMode == 1)
-        trigger->RemoveSlaveEntity(linked, false);
+    else
+        trigger->RemoveSlaveEntity(linked, int(m_SlaveGroup), false);
 }
 
 void LinkEntityMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)

@@ -203,6 +203,22 @@ void CEntity::Update(float dt)
     }
     SyncPositionFromBody();
     UpdatePhysics(dt);
+    // Walls and triggers yellow-white and yellow, the rest grey.
+    if (GetType() == COLLISIONBOX)
+        DrawEditorBox(255.0f, 255.0f, 160.0f);
+    else if (IsTriggerEntityType(GetType()))
+        DrawEditorBox(255.0f, 200.0f, 0.0f);
+    else
+        DrawEditorBox(170.0f, 170.0f, 170.0f);
+}
+
+void CEntity::DrawEditorBox(float r, float g, float b) const
+{
+    if (!CDebugSwitches::GetInstance().m_EditorDisplay)
+        return;
+    CAABB box;
+    GetBoundingBox(box);
+    Vesk::CRenderer::GetInstance().DrawAABB(box, r, g, b);
 }
 
 void CEntity::SetPosition(const CVector3D& position)

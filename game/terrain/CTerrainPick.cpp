@@ -7,7 +7,7 @@
 
 namespace Game {
 
-bool CTerrain::PickBlock(const CRay& ray, CAABB& out) const
+bool CTerrain::PickCube(const CRay& ray, CAABB& out) const
 {
     // Every cube of the mesh, hidden ones included; the nearest box the ray enters wins. Boxes
     // are in world space: the cube's mesh position times the block size, plus the origin.
@@ -25,9 +25,13 @@ bool CTerrain::PickBlock(const CRay& ray, CAABB& out) const
                     hit = true;
                 }
             }
-    if (hit)
-        return true;
+    return hit;
+}
 
+bool CTerrain::PickBlock(const CRay& ray, CAABB& out) const
+{
+    if (PickCube(ray, out))
+        return true;
     // The ground plane through the origin; the point where the ray meets it is kept inside the
     // grid.
     const CPlane ground(0.0f, 1.0f, 0.0f, -m_Origin.y);

@@ -6,6 +6,7 @@
 #include "game/base/CSlotHash.h"
 #include "game/entities/CEntity.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/entities/CGameTrigger.h"
 #include "game/terrain/CLevelWall.h"
 #include "game/terrain/CTerrain.h"
 #include "game/voxel/CubeHeightMap.h"
@@ -90,7 +91,7 @@ bool CLevelManager::LoadLevel(const std::string& path)
         CreateFromElement(e, true);
     // Trigger modifiers find the triggers they change by name, so they read their elements once
     // every other entity of the level exists.
-    std::vector<std::pair<Vesk::CXmlElement, EntityHandle>> modifiers;
+    std::vector<std::pair<Vesk::CXmlElement, EntityHandle>> modifiers, triggers;
     for (Vesk::CXmlElement e = root.FirstChildElement("spatial"); e != nullptr; e.NextSiblingElement("spatial")) {
         const char* type = e.GetAttribute("type");
         const bool modifier = type && CSlotHash::GetInstance().HasName(type, SLOT_ENTITY_TYPE) &&
@@ -98,10 +99,17 @@ bool CLevelManager::LoadLevel(const std::string& path)
         CEntity* entity = CreateFromElement(e, !modifier);
         if (modifier && entity)
             modifiers.emplace_back(e, EntityHandle(entity));
+        else if (entity && IsTriggerEntityType(entity->GetType()))
+            triggers.emplace_back(e, EntityHandle(entity));
     }
     for (auto& pair : modifiers) {
         if (CEntity* entity = pair.second.Get())
             entity->Load(pair.first);
+    }
+    // A trigger read before the entities it names (they come later in the file) links them now.
+    for (auto& pair : triggers) {
+        if (auto* trigger = pair.second.GetAs<CGameTrigger>())
+            trigger->LoadLinks(pair.first);
     }
     return true;
 }

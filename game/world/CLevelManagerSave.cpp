@@ -10,9 +10,11 @@
 #include "game/voxel/CubeHeightMap.h"
 #include "game/voxel/CubeMeshCache.h"
 #include "game/world/CLevelLineup.h"
+#include "game/world/CWaveManager.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -22,14 +24,6 @@ namespace {
 
 constexpr const char* kMeshesDirectory = "assets/meshes/";
 constexpr const char* kEmptyMeshName = "emptymesh";
-
-// The wave manager makes these itself each time a level plays.
-bool IsWaveManagerEntity(const std::string& name)
-{
-    static const char* const kNames[] = {"globalwavetrigger", "masterghost", "masterboar",
-                                         "masterminion",      "mastergolem", "masterskeleton"};
-    return std::any_of(std::begin(kNames), std::end(kNames), [&name](const char* n) { return name == n; });
-}
 
 const char* ElementTag(const CEntity& entity) { return IsEntityElementType(entity.GetType()) ? "entity" : "spatial"; }
 
@@ -95,6 +89,10 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         DebugLine("SaveLevel: could not save the height map " + terrainName + "HM.dat");
         return false;
     }
+    if (!CopyWaves(levelName)) {
+        DebugLine("SaveLevel: could not save the waves as " + levelName);
+        return false;
+    }
 
     auto document = std::make_unique<Vesk::CXmlDocument>();
     document->NewRoot("Level");
@@ -102,7 +100,7 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     document->CreateElement("terrain", "").SetAttribute("meshname", terrainName);
     for (const auto& entry : CEntityFactory::GetInstance().GetLiveEntities()) {
         CEntity* entity = entry.second;
-        if (entity->IsTransient() || IsWaveManagerEntity(entity->GetName()))
+        if (entity->IsTransient() || CWaveManager::IsOwnEntityName(entity->GetName()))
             continue;
         AppendEntity(*document, entity);
     }
@@ -117,6 +115,19 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
     return true;
+}
+
+bool CLevelManager::CopyWaves(const std::string& levelName) const
+{
+    if (m_LevelName.empty() || m_LevelName == levelName)
+        return true;
+    const CWaveManager& waves = CWaveManager::GetInstance();
+    const std::string from = waves.GetWaveFilePath(m_LevelName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(from, error))
+        return true;
+    Vesk::CXmlDocument document;
+    return document.Load(from) && document.Save(waves.GetWaveFilePath(levelName));
 }
 
 bool CLevelManager::SaveWall(const std::string& name)
