@@ -9,6 +9,7 @@
 #include "game/editor/EditorMessage.h"
 #include "game/entities/CEntity.h"
 #include "game/terrain/CTerrain.h"
+#include "game/terrain/TerrainPick.h"
 #include "game/world/CLevelManager.h"
 
 #include "devgui/IDevGUI.h"
@@ -314,7 +315,7 @@ void CLEObjectControl::CreateUnit(const CRay& ray)
 {
     const CTerrain* terrain = CLevelManager::GetInstance().GetTerrain();
     CAABB block;
-    if (!terrain || !terrain->PickCube(ray, block)) {
+    if (!terrain || !PickTerrainCube(*terrain, ray, block)) {
         WriteEditorMessage("Nothing created: the pointer is not over the terrain");
         return;
     }

@@ -417,12 +417,14 @@ CEntity* CLevelEditor::PickEntityAtMouseExcluding(const std::vector<int>& exclud
 void CLevelEditor::LeaveEditor(bool restart)
 {
     Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
-    game.PopState();
-    if (!restart)
+    if (!restart) {
+        game.PopState();
         return;
-    // The restart goes to the top state: the screens between the editor and the level's own
-    // state (a pause screen over it, its options) go too, so that the level starts over.
-    for (size_t depth = 1; game.GetStateBelowTop(depth + 1) && game.GetStateBelowTop(depth)->HoldsWorldStill(); ++depth)
+    }
+    // The restart goes to the top state: the screens laid over the level's own state, at the
+    // bottom of the stack (a pause screen, its options), go with the editor, so that the level
+    // starts over.
+    for (size_t above = game.GetStateCount(); above > 1; --above)
         game.PopState();
     game.m_Status = Vesk::CGameManager::StatusRestart;
 }

@@ -99,8 +99,9 @@ private:
     void BuildMenuBar();
     void BuildWatcherBar();
     void DeleteWatcherBar();
-    // Leaves the editor state; with restart also the screens over the play state (a pause
-    // screen), and the play state starts over from the level manager's next-level path.
+    // Leaves the editor state; with restart also every screen above the level's state at the
+    // bottom of the stack (a pause screen), and that state starts over from the level manager's
+    // next-level path.
     static void LeaveEditor(bool restart);
     void OnLoadAnswer(const dialogs::FileDialogAnswer& answer);
     void OnSaveAnswer(const dialogs::FileDialogAnswer& answer);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace Game {
 
@@ -231,7 +232,8 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
     if (entity->GetName() != properties.name)
         entity->SetName(properties.name);
     entity->SetPosition(properties.position);
-    entity->SetDimensions(properties.dimensions);
+    // The watcher edits the entity's dimensions in place.
+    const_cast<CVector3D&>(entity->GetDimensions()) = properties.dimensions;
     entity->SetDirection(properties.direction);
     WriteEditorMessage(message + properties.name);
 }
@@ -297,10 +299,6 @@ void LinkEntityMessagePacket::MakeLink(CGameTrigger& trigger, CEntity& linked)
     if (m_LinkMode == 0) {
         m_Made = !HoldsAsTriggering(trigger, &linked);
         trigger.AddTriggeringEntity(&linked);
-        // A player joins through the trigger's players flag, which the level file keeps.
-        m_PlayersBefore = trigger.GetPlayersAsTriggeringEntities();
-        if (linked.GetName() == "player")
-            trigger.SetPlayersAsTriggeringEntities(true);
     } else {
         m_Made = !HoldsAsSlave(trigger, &linked, int(m_SlaveGroup));
         trigger.AddSlaveEntity(&linked, int(m_SlaveGroup));
@@ -317,15 +315,24 @@ void LinkEntityMessagePacket::Undo()
         WriteEditorMessage(kEditEntityGone);
         return;
     }
-    if (m_LinkMode == 0)
-        trigger->SetPlayersAsTriggeringEntities(m_PlayersBefore);
     if (!m_Made)
         return;
     m_Made = false;
-    if (m_LinkMode == 0)
+    if (m_LinkMode == 0) {
         trigger->RemoveTriggeringEntity(linked, false);
-    else
-        trigger->RemoveSlaveEntity(linked, int(m_SlaveGroup), false);
+        return;
+    }
+    // Only the entry of this group goes: the group is emptied and given back its other entries,
+    // in their order.
+    const int group = int(m_SlaveGroup);
+    std::vector<CEntity*> kept;
+    bool removed = false;
+    for (const auto& entry : trigger->GetSlaveEntries())
+        if (entry.first == group && (entry.second != linked || std::exchange(removed, true)))
+            kept.push_back(entry.second);
+    trigger->RemoveSlaveGroup(group, false);
+    for (CEntity* entity : kept)
+        trigger->AddSlaveEntity(entity, group);
 }
 
 void LinkEntityMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)

@@ -143,7 +143,6 @@ private:
     void MakeLink(CGameTrigger& trigger, CEntity& linked);
 
     bool m_Made = false;
-    bool m_PlayersBefore = false;
 };
 
 class UnlinkEntitiesMessagePacket : public iLEMessagePacket {

@@ -9,6 +9,7 @@
 #include "game/entities/CGameTrigger.h"
 #include "game/entities/CItemDrop.h"
 #include "game/entities/CPickupItem.h"
+#include "game/entities/EditorDisplay.h"
 #include "game/entities/EntityXml.h"
 #include "game/voxel/CVeskCubeAnimationController.h"
 #include "game/voxel/CVeskCubeMesh.h"
@@ -203,22 +204,13 @@ void CEntity::Update(float dt)
     }
     SyncPositionFromBody();
     UpdatePhysics(dt);
-    // Walls and triggers yellow-white and yellow, the rest grey.
+    // The editor's boxes: walls pale yellow, triggers orange, the rest grey.
     if (GetType() == COLLISIONBOX)
-        DrawEditorBox(255.0f, 255.0f, 160.0f);
+        DrawEditorBox(*this, 255.0f, 255.0f, 160.0f);
     else if (IsTriggerEntityType(GetType()))
-        DrawEditorBox(255.0f, 200.0f, 0.0f);
+        DrawEditorBox(*this, 255.0f, 200.0f, 0.0f);
     else
-        DrawEditorBox(170.0f, 170.0f, 170.0f);
-}
-
-void CEntity::DrawEditorBox(float r, float g, float b) const
-{
-    if (!CDebugSwitches::GetInstance().m_EditorDisplay)
-        return;
-    CAABB box;
-    GetBoundingBox(box);
-    Vesk::CRenderer::GetInstance().DrawAABB(box, r, g, b);
+        DrawEditorBox(*this, 170.0f, 170.0f, 170.0f);
 }
 
 void CEntity::SetPosition(const CVector3D& position)

@@ -56,8 +56,7 @@ public:
     // Places the transform node from the body, pushed back along the hit direction while the hit
     // strength decays.
     virtual void UpdatePhysics(float dt);
-    // Hides and queues for destruction an entity whose shatter has ended, then syncs and places;
-    // under the level editor draws the entity's box.
+    // Hides and queues for destruction an entity whose shatter has ended, then syncs and places.
     virtual void Update(float dt);
     virtual int GetType() const { return GENERIC_ENT; }
 
@@ -75,9 +74,6 @@ public:
     // The body's world box; without a body a box centred on the position whose sizes are half
     // the dimensions.
     void GetBoundingBox(CAABB& out) const;
-    // While the level editor is open, draws the bounding box (the box the editor picks the
-    // entity by) in the colour; nothing otherwise.
-    void DrawEditorBox(float r, float g, float b) const;
     // The normalised direction with y replaced by 0.4, and the strength.
     void SetHitDirection(float x, float y, float z, float strength);
     void SetHitDirection(const CVector3D& direction, float strength)
@@ -98,8 +94,6 @@ public:
     void SetPrefabName(const std::string& name) { m_PrefabName = name; }
     std::vector<std::string> GetSubmeshNames() const;
     const CVector3D& GetDimensions() const { return m_Dimensions; }
-    // The level editor's watcher: the sizes saved with the entity (a body keeps its box).
-    void SetDimensions(const CVector3D& dimensions) { m_Dimensions = dimensions; }
 
     // Two-way links with the triggers that hold this entity as a triggering or slave entity.
     void AddTriggerLink(CGameTrigger* trigger);

@@ -189,20 +189,6 @@ void CGameTrigger::RemoveSlaveEntity(CEntity* entity, bool silent)
     }
 }
 
-void CGameTrigger::RemoveSlaveEntity(CEntity* entity, int group, bool silent)
-{
-    const EntityHandle handle(entity);
-    const auto range = m_SlaveEntities.equal_range(group);
-    for (auto it = range.first; entity && it != range.second; ++it) {
-        if (it->second == handle) {
-            if (!silent)
-                entity->RemoveTriggerLink(this, true);
-            m_SlaveEntities.erase(it);
-            return;
-        }
-    }
-}
-
 void CGameTrigger::RemoveSlaveGroup(int group, bool silent)
 {
     const auto range = m_SlaveEntities.equal_range(group);

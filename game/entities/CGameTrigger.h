@@ -22,14 +22,11 @@ public:
     ~CGameTrigger() override;
 
     // Attributes: name, type, gametriggerprefabname, posX..Z, dimX..Z, triggeringentnames (when
-    // there are triggering entities), playersastriggeringents (when the players join though the
-    // prefab does not say so), slaveentnames0..4.
+    // there are triggering entities), slaveentnames0..4.
     void Save(Vesk::CXmlElement element) override;
-    // Reads the attributes Save writes, calls InitTrigger, then LoadLinks.
+    // Reads the attributes Save writes, resolves every live entity of each listed name and calls
+    // InitTrigger.
     void Load(Vesk::CXmlElement element) override;
-    // Links every live entity of each name the element lists that the trigger does not hold yet
-    // (a level calls it again once all its entities exist).
-    void LoadLinks(Vesk::CXmlElement element);
     // A trigger made as a plain entity: InitTrigger with the default trigger record.
     void Init(const std::string& name, const EntitySetting& setting) override;
     void Release() override;
@@ -60,8 +57,6 @@ public:
     void AddSlaveEntity(CEntity* entity, int group);
     // The first entry holding the entity; unless silent the entity drops its link back.
     void RemoveSlaveEntity(CEntity* entity, bool silent);
-    // The entity's entry in that group only.
-    void RemoveSlaveEntity(CEntity* entity, int group, bool silent);
     void RemoveSlaveGroup(int group, bool silent);
     void ClearSlaveEntities(bool silent);
     // Moves the timing part to the manager's second list (the wave manager's triggers).
@@ -81,8 +76,6 @@ public:
     int GetCollisionStatusCondition() const { return m_CollisionStatusCondition; }
     int GetEntityCountCondition() const { return m_EntityCountCondition; }
     bool GetPlayersAsTriggeringEntities() const { return m_PlayersAsTriggeringEnts; }
-    // Saved with the trigger; the players it adds or drops are the caller's.
-    void SetPlayersAsTriggeringEntities(bool players) { m_PlayersAsTriggeringEnts = players; }
     void SetTriggerPrefabName(const std::string& name) { m_TriggerPrefabName = name; }
     const std::string& GetTriggerPrefabName() const { return m_TriggerPrefabName; }
 

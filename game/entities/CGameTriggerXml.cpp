@@ -53,10 +53,13 @@ void CGameTrigger::Save(Vesk::CXmlElement element)
         }
         element.SetAttribute("triggeringentnames", names);
     }
-    // A player linked in the editor to a trigger whose record does not take the players.
-    if (m_PlayersAsTriggeringEnts && !CGamePrefabSettings::GetInstance()
-                                          .GetGameTriggerSetting(GetType(), m_TriggerPrefabName)
-                                          .m_PlayersAsTriggeringEnts)
+    // A player held (linked in the editor) by a trigger whose record does not take the players:
+    // the file says so by the players flag, since a player is never listed by name.
+    const bool playerHeld = std::any_of(triggering.begin(), triggering.end(),
+                                        [](const CEntity* entity) { return entity->GetName() == "player"; });
+    if (playerHeld && !CGamePrefabSettings::GetInstance()
+                           .GetGameTriggerSetting(GetType(), m_TriggerPrefabName)
+                           .m_PlayersAsTriggeringEnts)
         element.SetAttribute("playersastriggeringents", "1");
 
     const std::vector<std::pair<int, CEntity*>> slaves = GetSlaveEntries();
@@ -86,24 +89,20 @@ void CGameTrigger::Load(Vesk::CXmlElement element)
     setting.m_DimY = ReadFloat(element, "dimY");
     setting.m_DimZ = ReadFloat(element, "dimZ");
 
-    if (const char* players = element.GetAttribute("playersastriggeringents"))
-        triggerSetting.m_PlayersAsTriggeringEnts = std::string(players) == "1";
-    InitTrigger(ReadName(element, "CGameTrigger", GetType()), setting, triggerSetting);
-    LoadLinks(element);
-}
-
-void CGameTrigger::LoadLinks(Vesk::CXmlElement element)
-{
     if (const char* names = element.GetAttribute("triggeringentnames")) {
         for (CEntity* entity : ResolveNames(names))
-            AddTriggeringEntity(entity);
+            triggerSetting.m_TriggeringEntities.emplace_back(entity);
     }
     for (int group = 0; group < kSavedGroups; ++group) {
         if (const char* names = element.GetAttribute("slaveentnames" + std::to_string(group))) {
             for (CEntity* entity : ResolveNames(names))
-                AddSlaveEntity(entity, group);
+                triggerSetting.m_SlaveEntities.emplace(group, EntityHandle(entity));
         }
     }
+    if (const char* players = element.GetAttribute("playersastriggeringents"))
+        triggerSetting.m_PlayersAsTriggeringEnts = std::string(players) == "1";
+
+    InitTrigger(ReadName(element, "CGameTrigger", GetType()), setting, triggerSetting);
 }
 
 } // namespace Game

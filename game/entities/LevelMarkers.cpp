@@ -4,6 +4,7 @@
 #include "game/entities/CCollisionBox.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/entities/CWaveLocation.h"
+#include "game/entities/EditorDisplay.h"
 #include "game/entities/EntityXml.h"
 #include "physics/CPhysicsSystem.h"
 #include "physics/CRigidBody.h"
@@ -33,7 +34,7 @@ void CWaveLocation::Init(const std::string& name, const EntitySetting& setting)
 void CWaveLocation::Update(float dt)
 {
     (void)dt;
-    DrawEditorBox(255.0f, 0.0f, 0.0f);
+    DrawEditorBox(*this, 255.0f, 0.0f, 0.0f);
 }
 
 void CCameraWaypoint::Save(Vesk::CXmlElement element)
@@ -71,7 +72,7 @@ void CCameraWaypoint::Release()
 void CCameraWaypoint::Update(float dt)
 {
     (void)dt;
-    DrawEditorBox(0.0f, 255.0f, 0.0f);
+    DrawEditorBox(*this, 0.0f, 255.0f, 0.0f);
 }
 
 void CCollisionBox::Save(Vesk::CXmlElement element)

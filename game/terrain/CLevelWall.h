@@ -20,8 +20,8 @@ class CVeskCubeMesh;
 class CLevelWall {
 public:
     CLevelWall() = default;
-    // Takes the body out of the physics system and the nodes out of the scene graph and unloads
-    // the model; safe when nothing was loaded.
+    // Takes the body out of the physics system and the nodes out of the scene graph; safe when
+    // nothing was loaded.
     ~CLevelWall();
     CLevelWall(const CLevelWall&) = delete;
     CLevelWall& operator=(const CLevelWall&) = delete;

@@ -111,8 +111,6 @@ public:
     // The nearest block box the ray enters; else, where the ray meets the ground plane, the box
     // of the block there (clamped into the grid). False when it meets neither.
     bool PickBlock(const CRay& ray, CAABB& out) const;
-    // The nearest block box the ray enters; false when it enters none.
-    bool PickCube(const CRay& ray, CAABB& out) const;
 
     // Writes the mesh to the path through a temporary file and then lists it under the name in
     // "assets/meshes.xml". False, with a log line, when the path is empty or either write fails;

@@ -6,7 +6,6 @@
 #include "game/base/CSlotHash.h"
 #include "game/entities/CEntity.h"
 #include "game/entities/CEntityFactory.h"
-#include "game/entities/CGameTrigger.h"
 #include "game/terrain/CLevelWall.h"
 #include "game/terrain/CTerrain.h"
 #include "game/voxel/CubeHeightMap.h"
@@ -102,14 +101,15 @@ bool CLevelManager::LoadLevel(const std::string& path)
         else if (entity && IsTriggerEntityType(entity->GetType()))
             triggers.emplace_back(e, EntityHandle(entity));
     }
-    for (auto& pair : modifiers) {
+    // A trigger read before entities it names (later in the file) reads its element again now
+    // that they exist, so that it holds them as it would have from the start.
+    for (auto& pair : triggers) {
         if (CEntity* entity = pair.second.Get())
             entity->Load(pair.first);
     }
-    // A trigger read before the entities it names (they come later in the file) links them now.
-    for (auto& pair : triggers) {
-        if (auto* trigger = pair.second.GetAs<CGameTrigger>())
-            trigger->LoadLinks(pair.first);
+    for (auto& pair : modifiers) {
+        if (CEntity* entity = pair.second.Get())
+            entity->Load(pair.first);
     }
     return true;
 }

@@ -50,8 +50,7 @@ public:
 
     // The editor's Save As: every file of the level under the new name, each written through a
     // temporary file - the terrain model, the wall model (or no wall listed when the level has
-    // none), the height map of the terrain as it stands, the level's wave file, and last the
-    // level file with every live
+    // none), the height map of the terrain as it stands, and last the level file with every live
     // entity that is neither transient nor one of the wave manager's own. Refused (false, with a
     // line) when there is no terrain; on failure the previous level name and document stay and no
     // level file is written.
@@ -113,9 +112,6 @@ private:
     // Saves the wall model under the name and lists it, or takes the name off the mesh list when
     // the level has no wall.
     bool SaveWall(const std::string& name);
-    // Saves the loaded level's wave file under the new level name (nothing to do for a level
-    // without one, or under its own name).
-    bool CopyWaves(const std::string& levelName) const;
     // Saves the document to the current level path; false with a debug-log line on failure.
     bool WriteDocument(const std::string& caller);
     // One line on the screen's debug log and in the engine log.

@@ -1,5 +1,5 @@
-// Saving levels for the editor: the whole level (its file, terrain model, wall and height map), its
-// terrain, one entity, the recent entities.
+// Saving levels for the editor: the whole level (its file, terrain model, wall, height map and
+// wave file), its terrain, one entity, the recent entities.
 #include "game/world/CLevelManager.h"
 
 #include "game/entities/CEntity.h"
@@ -43,6 +43,21 @@ CubeHeightMap TerrainHeightMap(const CTerrain& terrain)
             depth = std::max(depth, int(d) + 1);
         }
     return MakeBlockHeightMap(width, depth, [&tops](int w, int d) { return tops[std::size_t(d) * MAX_WIDTH + w]; });
+}
+
+// The wave file of the level saved under the new level name (nothing to do for a level without
+// one, or under its own name).
+bool SaveWavesAs(const std::string& levelName, const std::string& newName)
+{
+    if (levelName.empty() || levelName == newName)
+        return true;
+    const CWaveManager& waves = CWaveManager::GetInstance();
+    const std::string from = waves.GetWaveFilePath(levelName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(from, error))
+        return true;
+    Vesk::CXmlDocument document;
+    return document.Load(from) && document.Save(waves.GetWaveFilePath(newName));
 }
 
 } // namespace
@@ -89,7 +104,7 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         DebugLine("SaveLevel: could not save the height map " + terrainName + "HM.dat");
         return false;
     }
-    if (!CopyWaves(levelName)) {
+    if (!SaveWavesAs(m_LevelName, levelName)) {
         DebugLine("SaveLevel: could not save the waves as " + levelName);
         return false;
     }
@@ -115,19 +130,6 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
     return true;
-}
-
-bool CLevelManager::CopyWaves(const std::string& levelName) const
-{
-    if (m_LevelName.empty() || m_LevelName == levelName)
-        return true;
-    const CWaveManager& waves = CWaveManager::GetInstance();
-    const std::string from = waves.GetWaveFilePath(m_LevelName);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(from, error))
-        return true;
-    Vesk::CXmlDocument document;
-    return document.Load(from) && document.Save(waves.GetWaveFilePath(levelName));
 }
 
 bool CLevelManager::SaveWall(const std::string& name)

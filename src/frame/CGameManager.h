@@ -37,11 +37,6 @@ public:
     void PopState();
     void ChangeState(IGameState* state);
     IGameState* GetCurrentState() const;
-    // The state that many places below the top (0: the top); null below the bottom.
-    IGameState* GetStateBelowTop(size_t depth) const
-    {
-        return depth < m_States.size() ? m_States[m_States.size() - 1 - depth] : nullptr;
-    }
     // The top state is the level editor ("LevelEditorState"): the state below it is updated too,
     // and level markers show.
     bool TopIsLevelEditor() const;

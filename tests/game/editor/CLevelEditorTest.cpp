@@ -605,8 +605,7 @@ TEST_F(CLevelEditorTest, NewResetAndLoadOverThePauseScreenRestartTheLevel)
 }
 
 // The level as a saved file carries it: every entity the level keeps by name with its type,
-// prefab and size, and every trigger's links (triggering entities and slave groups by name) and
-// players flag.
+// prefab and size, and every trigger's links (triggering entities and slave groups by name).
 std::string LevelSnapshot()
 {
     static const std::set<std::string> kWaveManagers = {"globalwavetrigger", "masterminion", "masterboar",
@@ -622,7 +621,7 @@ std::string LevelSnapshot()
             std::set<std::string> triggering;
             for (Game::CEntity* held : trigger->GetTriggeringEntities())
                 triggering.insert(held->GetName());
-            text << " players " << trigger->GetPlayersAsTriggeringEntities() << " triggering";
+            text << " triggering";
             for (const std::string& held : triggering)
                 text << ' ' << held;
             text << " slaves";
@@ -678,8 +677,7 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
     link("zwall", "asound", 1, 1);
     link("crate1", "asound", 1, 2);
     const std::string before = LevelSnapshot();
-    ASSERT_NE(before.find("asound 12 quiet 3,3,3 players 1 triggering player slaves 1:zwall 2:crate1"),
-              std::string::npos)
+    ASSERT_NE(before.find("asound 12 quiet 3,3,3 triggering player slaves 1:zwall 2:crate1"), std::string::npos)
         << before;
 
     m_Dialogs->QueueChoice(m_Dir.File("assets/levels/whole.xml"));
