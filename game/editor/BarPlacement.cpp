@@ -2,25 +2,23 @@
 
 #include "render/CRenderer.h"
 
-#include <algorithm>
-
 namespace Game {
 
 namespace {
 
 // Kept free between a bar and the window's edge.
 constexpr int kMargin = 10;
+// A bar is made no narrower than this to fit; a window with less room keeps the bar as placed.
+constexpr int kNarrowest = 200;
 
 } // namespace
 
 std::string BarPlacement(int x, int y, int width, int height)
 {
-    const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
-    const int screenWidth = int(renderer.GetScreenWidth()), screenHeight = int(renderer.GetScreenHeight());
-    if (screenWidth > 0)
-        x = std::max(0, std::min(x, screenWidth - width - kMargin));
-    if (screenHeight > 0)
-        y = std::max(0, std::min(y, screenHeight - height - kMargin));
+    const int screenWidth = int(Vesk::CRenderer::GetInstance().GetScreenWidth());
+    const int room = screenWidth - x - kMargin;
+    if (screenWidth > 0 && width > room && room >= kNarrowest)
+        width = room;
     return "position='" + std::to_string(x) + " " + std::to_string(y) + "' size='" + std::to_string(width) + " " +
            std::to_string(height) + "'";
 }

@@ -1,6 +1,6 @@
-// Where the editor's bars go: the place and size their definitions give, moved left and up just
-// enough that the whole bar shows inside the window (at 1280 x 720 the bars on the right would
-// otherwise run past its edge).
+// Where the editor's bars go: at the place their definitions give, made narrower (down to 200
+// pixels) where the window's right edge would cut them (at 1280 x 720 the tool bars at x 1050
+// would otherwise run past it).
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR
@@ -11,8 +11,8 @@
 
 namespace Game {
 
-// "position='X Y' size='W H'" for a bar of that size, placed at (x, y) or as near to it as lets it
-// show whole in the current window.
+// "position='X Y' size='W H'" for a bar placed at (x, y), as wide as the definition gives or as
+// the current window leaves room for.
 std::string BarPlacement(int x, int y, int width, int height);
 
 } // namespace Game

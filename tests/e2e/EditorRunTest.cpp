@@ -106,25 +106,26 @@ TEST(EditorRunTest, ACrateMadeMovedUndoneRedoneAndSavedPlaysInTheNewLevel)
     e2e::RunDirectory dir;
     dir.WriteConfig(
         {{"fullscreen", "0"}, {"initialstate", "PlayState"}, {"levelfile", "assets/levels/arena2.xml"}, {"mute", "1"}});
-    // Client pixels of the 1280 x 720 window, where the editor camera looks down on the level.
+    // Client pixels of the 1280 x 720 window, where the editor camera looks down on the level
+    // (+x to the right, +z up, as in play).
     const std::string script = ToggleEditor(20) +
                                // Tab twice: the Units layer; 3 four times: the crate's type.
                                "30 key down TAB\n31 key up TAB\n33 key down TAB\n34 key up TAB\n"
                                "40 key down 3\n41 key up 3\n43 key down 3\n44 key up 3\n"
                                "46 key down 3\n47 key up 3\n49 key down 3\n50 key up 3\n"
                                // A click on the ground makes the crate.
-                               "55 mouse move 560 450\n60 mouse down left 560 450\n61 mouse up left 560 450\n"
+                               "55 mouse move 720 270\n60 mouse down left 720 270\n61 mouse up left 720 270\n"
                                // ` for Move mode, and a click on the crate selects it.
-                               "70 key down 0xC0\n71 key up 0xC0\n75 mouse move 561 450\n"
-                               "80 mouse down left 560 450\n81 mouse up left 560 450\n"
-                               // The X handle's tip dragged 60 pixels further along +x.
-                               "90 mouse move 436 456\n95 mouse down left 436 456\n100 mouse move 416 456\n"
-                               "105 mouse move 396 456\n110 mouse move 376 456\n115 mouse up left 376 456\n"
+                               "70 key down 0xC0\n71 key up 0xC0\n75 mouse move 719 270\n"
+                               "80 mouse down left 720 270\n81 mouse up left 720 270\n"
+                               // The X handle's tip dragged 60 pixels further along +x (to the right).
+                               "90 mouse move 844 264\n95 mouse down left 844 264\n100 mouse move 864 264\n"
+                               "105 mouse move 884 264\n110 mouse move 904 264\n115 mouse up left 904 264\n"
                                // Undo (Ctrl+Z), then redo (Ctrl+A).
                                "130 key down CONTROL\n131 key down Z\n132 key up Z\n132 key up CONTROL\n"
                                "150 key down CONTROL\n151 key down A\n152 key up A\n152 key up CONTROL\n"
                                // "Save Entire Level As.." on the menu bar; the dialog answers.
-                               "170 mouse move 177 119\n175 mouse down left 177 119\n176 mouse up left 177 119\n" +
+                               "170 mouse move 127 69\n175 mouse down left 127 69\n176 mouse up left 127 69\n" +
                                ToggleEditor(200);
     testsupport::WriteFile(dir.File("edit.txt"), script);
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/designed.xml\n");
@@ -210,17 +211,17 @@ TEST(EditorRunTest, APressOnACrateReleasedOnATriggerLinksThemAndDrawsTheLink)
     const auto at = [&script](int f, const std::string& event) { script += std::to_string(f) + " " + event + "\n"; };
     tap("TAB", 2);
     tap("3", 4);
-    at(frame, "mouse move 560 450");
-    at(frame + 5, "mouse down left 560 450");
-    at(frame + 6, "mouse up left 560 450");
+    at(frame, "mouse move 720 270");
+    at(frame + 5, "mouse down left 720 270");
+    at(frame + 6, "mouse up left 720 270");
     frame += 10;
     tap("TAB", 3);
     const int before = frame + 2;
-    at(frame, "mouse move 549 456");
-    at(frame + 5, "mouse down left 549 456");
-    at(frame + 7, "mouse move 600 300");
-    at(frame + 9, "mouse move 645 85");
-    at(frame + 12, "mouse up left 645 85");
+    at(frame, "mouse move 731 264");
+    at(frame + 5, "mouse down left 731 264");
+    at(frame + 7, "mouse move 680 420");
+    at(frame + 9, "mouse move 635 635");
+    at(frame + 12, "mouse up left 635 635");
     const int after = frame + 18;
     testsupport::WriteFile(dir.File("link.txt"), script);
     const e2e::RunResult run = e2e::RunGame({"--run-dir", dir.Path(), "--frames", std::to_string(after + 2),

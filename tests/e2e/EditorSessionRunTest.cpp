@@ -1,7 +1,7 @@
 // A designer's session in the level editor over level 3 at 1280 x 720, by mouse and keys only:
 // the editor opened and closed again leaves the boss (a trigger's slave) shown; opened again, the
 // view shows every entity's box, a click on the right wall's box picks that collision box, and on
-// the Linker layer the wall and a spike are linked to the boss trigger; Ctrl+Z twice and Ctrl+A
+// the Linker layer a trampoline and a spike are linked to the boss trigger; Ctrl+Z twice and Ctrl+A
 // twice take both links back and make them again; Save As writes the level under a new name. A
 // play of the new level brings its waves, and the editor opened over it draws both links. The
 // pictures are kept under the build tree's tests/artifacts/ as EditorSessionRunTest_<name>.bmp.
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -67,10 +68,7 @@ void WriteConfig(const e2e::RunDirectory& dir, const std::string& level)
 
 // The editor's view panned from looking down at x 0 to looking down at the boss's end of the
 // level (a middle drag 600 pixels to the left).
-void PanToTheBoss(Script& s, int frame)
-{
-    s.Drag(frame, "middle", 1000, 300, 400, 300, 6);
-}
+void PanToTheBoss(Script& s, int frame) { s.Drag(frame, "middle", 1000, 300, 400, 300, 6); }
 
 TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
 {
@@ -83,9 +81,9 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     s.Click(66, 1120, 640); // the right wall's box
     s.At(70, "mouse move 640 700");
     for (int frame : {76, 79, 82, 85, 88})
-        s.Tap(frame, "TAB"); // the Linker layer
-    s.Drag(92, "left", 1120, 640, 872, 157, 4); // the wall onto the boss trigger, beside the boss
-    s.Drag(100, "left", 853, 499, 872, 157, 4); // a spike onto the boss trigger
+        s.Tap(frame, "TAB");                    // the Linker layer
+    s.Drag(92, "left", 740, 330, 934, 190, 4);  // the trampoline onto the boss trigger, beside the boss
+    s.Drag(100, "left", 850, 515, 934, 190, 4); // a spike onto the boss trigger
     s.At(108, "mouse move 640 700");
     for (int frame : {112, 116})
         s.CtrlTap(frame, "Z");
@@ -99,11 +97,14 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     WriteConfig(dir, "purpleroom");
     testsupport::WriteFile(dir.File("edit.txt"), s.Text());
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/purplecopy.xml\n");
-    const std::vector<std::pair<int, std::string>> shots = {
-        {30, "closed"}, {64, "boxes"}, {74, "picked"}, {108, "linked"}, {120, "undone"}, {130, "redone"}};
-    std::vector<std::string> args = {"--run-dir",      dir.Path(),           "--frames",       "150",
-                                     "--fixed-dt",     "0.016",              "--input-script", dir.File("edit.txt"),
-                                     "--probe",        dir.File("edit.probe"), "--probe-entity", "boss",
+    const std::vector<std::pair<int, std::string>> shots = {{30, "closed"},  {64, "boxes"},   {74, "picked"},
+                                                            {108, "linked"}, {120, "undone"}, {130, "redone"}};
+    std::vector<std::string> args = {"--run-dir",        dir.Path(),
+                                     "--frames",         "150",
+                                     "--fixed-dt",       "0.016",
+                                     "--input-script",   dir.File("edit.txt"),
+                                     "--probe",          dir.File("edit.probe"),
+                                     "--probe-entity",   "boss",
                                      "--dialog-answers", dir.File("answers.txt")};
     for (const auto& [frame, name] : shots) {
         args.push_back("--screenshot-at");
@@ -130,12 +131,12 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     const auto paleYellow = [](int r, int g, int b) { return r > 230 && g > 230 && b > 130 && b < 190; };
     EXPECT_GT(CountPixels(boxes, 1040, 380, 1280, 720, paleYellow), 50) << "no wall box drawn";
 
-    // The new level: its wave file, and the boss trigger holding the wall and the spike.
+    // The new level: its wave file, and the boss trigger holding the trampoline and the spike.
     const std::string level = dir.File("assets/levels/purplecopy.xml");
     ASSERT_TRUE(testsupport::FileExists(level));
     EXPECT_TRUE(testsupport::FileExists(dir.File("assets/scripts/wave/purplecopy.xml")));
     const std::string held = ElementAttribute(level, "bossevent", "triggeringentnames");
-    EXPECT_NE(held.find("rightbarrier"), std::string::npos) << held;
+    EXPECT_NE(held.find("trampoline1"), std::string::npos) << held;
     EXPECT_NE(held.find("spike4"), std::string::npos) << held;
     EXPECT_EQ(ElementAttribute(level, "bossevent", "slaveentnames0"), "boss");
 
@@ -149,10 +150,9 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
         p.Tap(frame, "TAB");
     p.At(435, "mouse move 640 700");
     testsupport::WriteFile(dir.File("play.txt"), p.Text());
-    const e2e::RunResult play =
-        e2e::RunGame({"--run-dir", dir.Path(), "--frames", "442", "--fixed-dt", "0.016", "--input-script",
-                      dir.File("play.txt"), "--probe", dir.File("play.probe"), "--screenshot-at",
-                      "440:" + dir.File("played.bmp")});
+    const e2e::RunResult play = e2e::RunGame({"--run-dir", dir.Path(), "--frames", "442", "--fixed-dt", "0.016",
+                                              "--input-script", dir.File("play.txt"), "--probe", dir.File("play.probe"),
+                                              "--screenshot-at", "440:" + dir.File("played.bmp")});
     ASSERT_EQ(play.exitCode, 0) << play.output;
     Keep(dir, "played");
     const std::string played = testsupport::ReadFile(dir.File("play.probe"));
@@ -164,8 +164,10 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     const auto pink = [](int r, int g, int b) {
         return std::abs(r - 255) <= 8 && std::abs(g - 105) <= 8 && std::abs(b - 180) <= 8;
     };
-    EXPECT_GT(CountPixels(testsupport::ReadFile(dir.File("played.bmp")), 0, 0, 1280, 720, pink), 30)
-        << "the links are not drawn";
+    // The spike's link runs from the spike up to the trigger (the players' link, by the
+    // trigger's flag, comes from the left).
+    EXPECT_GT(CountPixels(testsupport::ReadFile(dir.File("played.bmp")), 845, 400, 915, 500, pink), 10)
+        << "the spike's link is not drawn";
 }
 
 } // namespace

@@ -61,13 +61,13 @@ TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
         s.Tap(frame, "TAB");
     s.At(255, "key down Q");
     s.At(268, "key up Q");
-    s.Click(270, 700, 520);
+    s.Click(270, 580, 200);
     for (int i = 1; i <= 5; ++i)
-        s.At(273 + i, "mouse move " + std::to_string(700 + 30 * i) + " " + std::to_string(520 + 16 * i));
-    s.Click(280, 850, 600);
+        s.At(273 + i, "mouse move " + std::to_string(580 - 30 * i) + " " + std::to_string(200 - 16 * i));
+    s.Click(280, 430, 120);
     for (int i = 1; i <= 6; ++i)
-        s.At(283 + i, "mouse move 850 " + std::to_string(600 - 20 * i));
-    s.Click(292, 850, 480);
+        s.At(283 + i, "mouse move 430 " + std::to_string(120 - 20 * i));
+    s.Click(292, 430, 0);
     s.At(296, "mouse move 640 300");
     s.CtrlTap(305, "Z");
     s.CtrlTap(312, "Z");
