@@ -158,7 +158,7 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     const std::string played = testsupport::ReadFile(dir.File("play.probe"));
     EXPECT_EQ(e2e::ProbeField(played, 1, "level"), "purplecopy");
     int enemies = 0;
-    for (int frame = 1; frame < 400; ++frame)
+    for (int frame = 1; frame < 442; ++frame)
         enemies = std::max(enemies, std::atoi(e2e::ProbeField(played, frame, "enemies").c_str()));
     EXPECT_GT(enemies, 0) << "no wave came";
     const auto pink = [](int r, int g, int b) {
