@@ -677,8 +677,7 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
     link("zwall", "asound", 1, 1);
     link("crate1", "asound", 1, 2);
     const std::string before = LevelSnapshot();
-    ASSERT_NE(before.find("asound 12  3,3,3 triggering player slaves 1:zwall 2:crate1"), std::string::npos)
-        << before;
+    ASSERT_NE(before.find("asound 12  3,3,3 triggering player slaves 1:zwall 2:crate1"), std::string::npos) << before;
 
     m_Dialogs->QueueChoice(m_Dir.File("assets/levels/whole.xml"));
     Editor().SaveAs();
