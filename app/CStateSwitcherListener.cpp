@@ -37,11 +37,11 @@ void CStateSwitcherListener::OnKeyDown(const Vesk::KeyEvent& event)
     } else if (CtrlPressed(win::VkFromChar('Q'))) {
         ToggleDebugLineDepth();
     } else if (CtrlPressed(win::VK_F5)) {
-        game.ChangeState(new CCubeTestState());
+        ReplaceAllStates(new CCubeTestState());
     } else if (CtrlPressed(win::VK_F6)) {
-        game.ChangeState(new CPlayState("CPlayState", 1));
+        ReplaceAllStates(new CPlayState("CPlayState", 1));
     } else if (CtrlPressed(win::VK_F9) || CtrlPressed(win::VkFromChar('R'))) {
-        game.m_Status = Vesk::CGameManager::StatusRestart;
+        game.RequestRestart();
     } else if (CtrlPressed(win::VkFromChar('I'))) {
         Vesk::CSceneGraph::GetInstance().EnableFlags(Vesk::CSceneGraph::DebugDrawBounds);
     } else if (CtrlPressed(win::VkFromChar('B'))) {
@@ -51,6 +51,16 @@ void CStateSwitcherListener::OnKeyDown(const Vesk::KeyEvent& event)
 }
 
 void CStateSwitcherListener::OnKeyUp(const Vesk::KeyEvent&) {}
+
+// Keys arrive between frames, while no state runs: every state goes at once, the top first, so
+// that none is left under the new one holding entities, sprites or nodes that its start or the
+// scene graph's clear takes away. What their exits request is dropped with them.
+void CStateSwitcherListener::ReplaceAllStates(Vesk::IGameState* state)
+{
+    Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
+    game.PopAllStates();
+    game.ChangeState(state);
+}
 
 void CStateSwitcherListener::ToggleLevelEditor()
 {
@@ -79,16 +89,16 @@ void CStateSwitcherListener::ToggleDebugDisplay()
     Vesk::CDebugOutputManager& debug = Vesk::CDebugOutputManager::GetInstance();
     debug.SetLogHidden(s_DebugDisplay);
     debug.SetLinesHidden(false);
-    Vesk::CGameManager::GetInstance().m_ShowProfiler = s_DebugDisplay;
+    Vesk::CGameManager::GetInstance().SetProfilerShown(s_DebugDisplay);
 }
 
 void CStateSwitcherListener::ToggleDebugLineDepth()
 {
     s_DebugLineDepth = !s_DebugLineDepth;
     if (s_DebugLineDepth)
-        Vesk::CRenderer::s_DebugDrawFlags |= 1u;
+        Vesk::CRenderer::SetDebugDrawFlags(1u);
     else
-        Vesk::CRenderer::s_DebugDrawFlags &= static_cast<unsigned char>(~1u);
+        Vesk::CRenderer::ClearDebugDrawFlags(1u);
 }
 
 } // namespace Game

@@ -5,6 +5,10 @@
 
 #include "input/IKeyboardListener.h"
 
+namespace Vesk {
+class IGameState;
+}
+
 namespace Game {
 
 class CStateSwitcherListener : public Vesk::IKeyboardListener {
@@ -13,6 +17,8 @@ public:
     void OnKeyUp(const Vesk::KeyEvent& event) override;
 
 private:
+    // Takes every state down and makes the given one the only state.
+    static void ReplaceAllStates(Vesk::IGameState* state);
     void ToggleLevelEditor();
     void ToggleDebugDisplay();
     void ToggleDebugLineDepth();

@@ -32,7 +32,6 @@ public:
     void SetTargetEye(const CVector3D& eye) { m_TargetEye = eye; }
     const CVector3D& GetTargetLookAt() const { return m_TargetLookAt; }
     void SetTargetLookAt(const CVector3D& lookAt) { m_TargetLookAt = lookAt; }
-    float GetRate() const { return m_Rate; }
     void SetRate(float rate) { m_Rate = rate; }
     float GetRateMultiplier() const { return m_RateMultiplier; }
     float GetShakeAmount() const { return m_ShakeAmount; }

@@ -61,7 +61,6 @@ public:
     float GetZoom() const { return m_Zoom; }
     // Zoom scales the distance of the eye; values that are not positive and finite are ignored.
     void SetZoom(float zoom);
-    const CVector3D& GetOffset() const { return m_Offset; }
     // The name of the active state; empty while a change is pending.
     std::string GetStateName() const;
 

@@ -22,7 +22,6 @@ public:
     void Update(float dt) override;
 
     FreeFlight& GetFlight() { return m_Flight; }
-    bool IsMouseCaptured() const { return m_MouseCaptured; }
 
 private:
     FreeFlight m_Flight{{'W', 'S', 'A', 'D', 'Q', 'E'}};

@@ -38,19 +38,19 @@ void JoltCamera(AttackRecord& attack, const CEntity& user, const CEntity& target
 {
     if (!frame.m_pCamera)
         return;
-    float& freezeTimer = Vesk::CGameManager::GetInstance().m_FreezeTimer;
+    Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
     if (IsPlayer(user)) {
         if (!attack.m_FreezeApplied) {
             attack.m_FreezeApplied = true;
             const float freeze = FreezeForMesh(attack.m_Mesh);
             if (freeze > 0.0f)
-                freezeTimer = freeze;
+                game.SetFreezeTimer(freeze);
         }
         frame.m_pCamera->AddPunch(kPlayerPunch, frame.m_PunchX, frame.m_PunchY);
     } else if (IsPlayer(target)) {
         if (attack.m_UseSound == kHeadbuttSound) {
             frame.m_pCamera->AddShake(kHeadbuttShake);
-            freezeTimer = kHeadbuttFreeze;
+            game.SetFreezeTimer(kHeadbuttFreeze);
         } else {
             frame.m_pCamera->AddShake(static_cast<float>(attack.m_Damage) * kShakePerDamage);
         }

@@ -39,9 +39,7 @@ public:
     void OnHit(const int& damage) override;
 
     bool HasTurnedAway() const { return m_TurnedAway; }
-    int GetShotsFired() const { return m_ShotsFired; }
     int GetVolleySize() const { return m_VolleySize; }
-    float GetDodgeTime() const { return m_DodgeTime; }
     float GetDodgeLength() const { return m_DodgeLength; }
     CParticleEmitter* GetEmitter() const { return m_Emitter.get(); }
 

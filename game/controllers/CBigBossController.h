@@ -69,8 +69,6 @@ public:
 
     // The companion while it lives, else null.
     CEntity* GetCompanion(Companion which) const;
-    int GetSmashCount() const { return m_SmashCount; }
-    float GetStateTimer() const { return m_StateTimer; }
     bool IsAtCentre() const { return m_AtCentre; }
     const CVector3D& GetLandingPosition() const { return m_LandingPosition; }
     float GetFallLength() const { return m_FallLength; }

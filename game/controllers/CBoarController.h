@@ -37,10 +37,8 @@ public:
 
     float GetSeekTime() const { return m_SeekTime; }
     float GetChargeTime() const { return m_ChargeTime; }
-    float GetRecoveryTime() const { return m_RecoveryTime; }
     bool IsChargeStarted() const { return m_ChargeStarted; }
     bool IsChargeFinished() const { return m_ChargeFinished; }
-    const CVector3D& GetChargePoint() const { return m_ChargePoint; }
 
 protected:
     void BuildBehaviour() override;

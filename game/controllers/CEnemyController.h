@@ -73,15 +73,12 @@ public:
     std::string GetAnimationState() const;
     const std::string& GetHeldAnimation() const { return m_HeldAnimation; }
     Machine* GetBehaviourMachine() const { return m_Behaviour.get(); }
-    Machine* GetAnimationMachine() const { return m_Animation.get(); }
 
     float GetDetectionRadius() const { return m_DetectionRadius; }
     float GetHalfFovDegrees() const { return m_HalfFovDegrees; }
     float GetFovLength() const { return m_FovLength; }
     float GetAttackCooldown() const { return m_AttackCooldown; }
     float GetAttackCountdown() const { return m_AttackCountdown; }
-    const CVector3D& GetHomePosition() const { return m_HomePosition; }
-    const CVector3D& GetWanderDirection() const { return m_WanderDirection; }
     float GetWanderTimer() const { return m_WanderTimer; }
     bool IsIdleTurn() const { return m_IdleTurn; }
 

@@ -37,7 +37,6 @@ public:
     CPickupItem* GetStolenItem() const;
     bool IsItemAcquired() const { return m_ItemAcquired; }
     bool IsItemDropped() const { return m_ItemDropped; }
-    float GetCarryTimer() const { return m_CarryTimer; }
 
 protected:
     void BuildBehaviour() override;

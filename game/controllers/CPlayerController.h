@@ -90,7 +90,7 @@ public:
     // Cancels the charge and clears the combo history.
     void ResetActions();
     // True when the listener exists and drives player one.
-    bool IsPlayerOne() const;
+    bool IsPlayerOne() const override;
     // Sets the listener's player-one flag (nothing without a listener).
     void SetPlayerOne(bool playerOne);
 
@@ -118,12 +118,9 @@ public:
     void RequestState(int state);
 
     int GetAnimState() const { return m_AnimState; }
-    int GetAnimPhase() const { return m_AnimPhase; }
     int GetNextAnimState() const { return m_NextAnimState; }
     CPlayerListener* GetListener() const { return m_pListener.get(); }
-    Vesk::CRigidBody* GetSensor() const { return m_pSensor; }
     const std::vector<int>& GetComboHistory() const { return m_ComboHistory; }
-    float GetComboWindow() const { return m_ComboWindow; }
     int GetChargeLevel() const { return m_ChargeLevel; }
     int GetCollectedSkills() const { return m_CollectedSkills; }
     void SetCollectedSkills(int count);
@@ -132,10 +129,7 @@ public:
     bool IsChargingDuringDodge() const { return m_ChargeReleasedInDodge; }
     const std::string& GetChargingSoundName() const { return m_ChargingSoundName; }
     float GetReviveTimer() const { return m_ReviveTimer; }
-    float GetIdleTimer() const { return m_IdleTimer; }
     float GetStunImmunityTimer() const { return m_StunImmunityTimer; }
-    int GetHighestHealth() const { return m_HighestHealth; }
-    const CPlayerHud& GetHud() const { return m_Hud; }
     CSprite3D* GetTargetMarker() const { return m_pTargetMarker; }
     CSprite3D* GetEnemyArrow() const { return m_pEnemyArrow; }
     CSprite3D* GetTombstone() const { return m_pTombstone; }

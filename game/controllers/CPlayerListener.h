@@ -61,8 +61,6 @@ public:
     int GetPadFlag() const { return m_PadFlag; }
     bool GetPlayerOne() const { return m_PlayerOne != 0; }
     void SetPlayerOne(bool playerOne) { m_PlayerOne = playerOne ? 1 : 0; }
-    int GetStickX() const { return m_StickX; }
-    int GetStickY() const { return m_StickY; }
 
 private:
     // A key or pad button of the action went down or up; the action is released only when no

@@ -34,7 +34,6 @@ public:
     // Whether the skeleton lies in its fake death (the wave's retargeting passes over it).
     bool IsFakeDead() const;
     int GetFakeDeathsUsed() const { return m_FakeDeathsUsed; }
-    float GetFakeDeathTimer() const { return m_FakeDeathTimer; }
     // Seconds since the last blow (or hit) while attacking.
     float GetAttackTimer() const { return m_AttackCountdown; }
 

@@ -25,6 +25,8 @@ public:
     virtual void Detach() { m_Owner.Reset(); }
     virtual void Update(float dt) { (void)dt; }
     virtual int GetControllerType() const = 0;
+    // True for the controller of player one; every other controller says false.
+    virtual bool IsPlayerOne() const { return false; }
 
     // The controlled entity while it lives, else null.
     CEntity* GetOwnerEntity() const { return m_Owner.Get(); }
@@ -77,7 +79,6 @@ public:
     void ClearTarget();
     // The target entity while it lives, else null.
     CEntity* GetTarget() const { return m_Target.Get(); }
-    const CVector3D& GetTargetPosition() const { return m_TargetPosition; }
     int GetTargetKind() const { return m_TargetKind; }
     const ControllerSetting& GetSetting() const { return m_Setting; }
 
@@ -91,9 +92,6 @@ public:
 
     float GetSpawnTimer() const { return m_SpawnTimer; }
     float GetSpawnDuration() const { return m_SpawnDuration; }
-    void SetSpawnDuration(float seconds) { m_SpawnDuration = seconds; }
-    const CVector3D& GetSpawnStart() const { return m_SpawnStart; }
-    const CVector3D& GetSpawnEnd() const { return m_SpawnEnd; }
     CSprite3D* GetSpawnMesh() const { return m_pSpawnMesh; }
 
 protected:

@@ -3,6 +3,10 @@
 // depth, height); the two functions below are the only crossing between the orders.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/terrain/CTerrain.h"
 
 #include <cstdint>

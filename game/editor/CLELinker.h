@@ -6,6 +6,10 @@
 // by a checked handle. Owns its bar ("LinkerBar") and its listener.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/entities/EntityHandle.h"
 
 #include "devgui/CDevGUIBar.h"

@@ -7,6 +7,10 @@
 // checked handle.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/entities/EntityHandle.h"
 
 #include "devgui/CDevGUIBar.h"

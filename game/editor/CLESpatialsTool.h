@@ -5,6 +5,10 @@
 // record of placed boxes and its listener.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "devgui/CDevGUIBar.h"
 #include "input/IKeyboardListener.h"
 #include "input/IMouseListener.h"
@@ -34,7 +38,6 @@ public:
     // Back to idle: no corner placed, the box hidden.
     void Cancel();
     bool IsDrawingFootprint() const { return m_Footprint && !m_Height; }
-    bool IsDrawingHeight() const { return m_Height; }
 
 private:
     CLESpatialsTool* m_Tool;

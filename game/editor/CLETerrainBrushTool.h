@@ -4,6 +4,10 @@
 // the block to work on is picked by the mouse or moved block by block with the keys.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/editor/BrushBlock.h"
 #include "game/editor/TerrainBrushRegion.h"
 

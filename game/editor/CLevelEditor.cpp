@@ -145,11 +145,11 @@ bool CLevelEditor::Init()
     m_LogWasHidden = debug.IsLogHidden();
     m_LinesWereHidden = debug.AreLinesHidden();
     m_ScreenTextsWereHidden = debug.AreScreenTextsHidden();
-    m_ProfilerWasShown = game.m_ShowProfiler;
+    m_ProfilerWasShown = game.IsProfilerShown();
     debug.SetLogHidden(false);
     debug.SetLinesHidden(false);
     debug.SetScreenTextsHidden(false);
-    game.m_ShowProfiler = false;
+    game.SetProfilerShown(false);
     m_Listener = std::make_unique<CLevelEditorInputListener>(this);
     m_TerrainBrush = std::make_unique<CLETerrainBrushTool>();
     m_Spatials = std::make_unique<CLESpatialsTool>();
@@ -187,7 +187,7 @@ void CLevelEditor::Shutdown()
     debug.SetLogHidden(m_LogWasHidden);
     debug.SetLinesHidden(m_LinesWereHidden);
     debug.SetScreenTextsHidden(m_ScreenTextsWereHidden);
-    Vesk::CGameManager::GetInstance().m_ShowProfiler = m_ProfilerWasShown;
+    Vesk::CGameManager::GetInstance().SetProfilerShown(m_ProfilerWasShown);
     CLevelEditorMessageSystem::GetInstance().Clear();
     m_TerrainBrush.reset();
     m_Spatials.reset();
@@ -426,7 +426,7 @@ void CLevelEditor::LeaveEditor(bool restart)
     // starts over.
     for (size_t above = game.GetStateCount(); above > 1; --above)
         game.PopState();
-    game.m_Status = Vesk::CGameManager::StatusRestart;
+    game.RequestRestart();
 }
 
 void CLevelEditor::NewLevel()

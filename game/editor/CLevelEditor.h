@@ -6,6 +6,10 @@
 // line 27.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/entities/EntityHandle.h"
 
 #include "core/CSingleton.h"
@@ -91,9 +95,6 @@ public:
     CLESpatialsTool* GetSpatials() const { return m_Spatials.get(); }
     CLEObjectControl* GetObjectControl() const { return m_ObjectControl.get(); }
     CLELinker* GetLinker() const { return m_Linker.get(); }
-
-    const Vesk::CDevGUIBar& GetMenuBar() const { return m_MenuBar; }
-    const Vesk::CDevGUIBar& GetWatcherBar() const { return m_WatcherBar; }
 
 private:
     void BuildMenuBar();

@@ -4,6 +4,10 @@
 // new entity in place of one it removed, every packet of the history is pointed at the new one.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/editor/LEMessagePackets.h"
 
 #include "core/CSingleton.h"

@@ -3,6 +3,10 @@
 // or before a large one can be picked.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "math/Ray.h"
 
 #include <vector>

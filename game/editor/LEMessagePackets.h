@@ -5,6 +5,10 @@
 // that the history can point the other packets at the new entity.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/controllers/PrefabRecords.h"
 #include "game/entities/EntityHandle.h"
 #include "game/terrain/CTerrain.h"

@@ -3,6 +3,10 @@
 // name all the same (the note says so); a name that is empty is refused.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include <string>
 
 namespace Game {

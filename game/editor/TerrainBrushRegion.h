@@ -3,6 +3,10 @@
 // out in the terrain's order (width, depth, height) and never leave the grid.
 #pragma once
 
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
 #include "game/editor/BrushBlock.h"
 
 #include <cstdint>

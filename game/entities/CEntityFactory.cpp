@@ -2,7 +2,7 @@
 
 #include "game/base/CSlotHash.h"
 #include "game/controllers/CGamePrefabSettings.h"
-#include "game/controllers/CPlayerController.h"
+#include "game/controllers/IController.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CGameTrigger.h"
 #include "scene/CSceneGraph.h"
@@ -200,8 +200,8 @@ std::vector<CEntity*> CEntityFactory::FindPlayer() const
 {
     std::vector<CEntity*> players;
     for (CEntity* entity : m_Players) {
-        const auto* controller = dynamic_cast<const CPlayerController*>(entity->GetController());
-        if (!controller || !controller->IsPlayerOne() || !dynamic_cast<CCharacter*>(controller->GetOwner()))
+        const IController* controller = entity->GetController();
+        if (!controller || !controller->IsPlayerOne() || !dynamic_cast<CCharacter*>(controller->GetOwnerEntity()))
             continue;
         if (entity->m_LifeState != LIFE_DYING && entity->m_LifeState != LIFE_DEAD)
             players.push_back(entity);

@@ -1,7 +1,8 @@
 #include "game/entities/CGameTrigger.h"
 
 #include "core/Log.h"
-#include "game/controllers/CPlayerController.h"
+#include "game/base/GameEnums.h"
+#include "game/controllers/IController.h"
 #include "game/entities/CEntityFactory.h"
 #include "physics/CPhysicsSystem.h"
 #include "physics/CRigidBody.h"
@@ -228,8 +229,8 @@ bool CGameTrigger::IsSkippedPlayer(const CEntity* entity) const
 {
     if (!entity || entity->GetName() != "player")
         return false;
-    const auto* controller = dynamic_cast<const CPlayerController*>(entity->GetController());
-    return controller && !controller->IsPlayerOne();
+    const IController* controller = entity->GetController();
+    return controller && controller->GetControllerType() == PLAYERCONTROLLER && !controller->IsPlayerOne();
 }
 
 bool CGameTrigger::CheckCollisionStatus(int status) const

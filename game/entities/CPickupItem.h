@@ -55,7 +55,6 @@ public:
     int GetCollectedState() const { return m_CollectedState; }
     float GetSpinAngle() const { return m_SpinAngle; }
     float GetLastingTime() const { return m_LastingTime; }
-    float GetBlinkPhase() const { return m_BlinkPhase; }
     IPickupEffect* GetEffect() const { return m_Effect.get(); }
 
     // The values given on collection (read by the player's controller).

@@ -32,7 +32,6 @@ public:
 
     const TriggerSequence& GetSequence() const { return m_Sequence; }
     void SetActivationLimit(int limit) { m_Sequence.m_ActivationLimit = limit; }
-    int GetNewState() const { return m_NewState; }
     int GetAdditionalCondition() const { return m_AdditionalCondition; }
     bool IsFinished() const { return m_Finished; }
     const std::string& GetSoundName() const { return m_SoundName; }

@@ -1,8 +1,9 @@
 // The effects of the sound, camera-lock and boss-event triggers.
 #include "audio/CAudioSystem.h"
 #include "game/base/CGameServices.h"
+#include "game/base/GameEnums.h"
 #include "game/base/ISideScrollCamera.h"
-#include "game/controllers/CBigBossController.h"
+#include "game/controllers/IController.h"
 #include "game/entities/CBossEventTrigger.h"
 #include "game/entities/CCameraLockTrigger.h"
 #include "game/entities/CSoundTrigger.h"
@@ -23,10 +24,11 @@ void CCameraLockTrigger::Fire() { ISideScrollCamera::LockCurrentCamera(); }
 namespace {
 
 // The boss controller of the trigger's first slave, or null.
-CBigBossController* FirstSlaveBoss(const CGameTrigger& trigger)
+IController* FirstSlaveBoss(const CGameTrigger& trigger)
 {
     const std::vector<CEntity*> slaves = trigger.GetSlaveEntities();
-    return slaves.empty() ? nullptr : dynamic_cast<CBigBossController*>(slaves.front()->GetController());
+    IController* controller = slaves.empty() ? nullptr : slaves.front()->GetController();
+    return controller && controller->GetControllerType() == BIGBOSS ? controller : nullptr;
 }
 
 } // namespace
@@ -35,13 +37,13 @@ void CBossEventTrigger::InitTrigger(const std::string& name, const EntitySetting
                                     const GameTriggerSetting& triggerSetting)
 {
     CGameTrigger::InitTrigger(name, setting, triggerSetting);
-    if (CBigBossController* boss = FirstSlaveBoss(*this))
+    if (IController* boss = FirstSlaveBoss(*this))
         boss->m_Enabled = false;
 }
 
 void CBossEventTrigger::Fire()
 {
-    CBigBossController* boss = FirstSlaveBoss(*this);
+    IController* boss = FirstSlaveBoss(*this);
     if (!boss)
         return;
     boss->m_Enabled = true;

@@ -1,8 +1,8 @@
 #include "game/fx/CParticleEmitter.h"
 
-#include "core/CXmlDocument.h"
 #include "core/Log.h"
-#include "game/fx/ParticleAttributes.h"
+#include "game/fx/CParticleManager.h"
+#include "game/fx/ParticleEffects.h"
 #include "math/Random.h"
 #include "particles/CDisplayParticles.h"
 #include "particles/CParticleSystem.h"
@@ -10,47 +10,6 @@
 namespace Game {
 
 namespace {
-
-// The effect's values that are copied into each particle rather than kept by the emitter.
-struct EffectValues {
-    float startSize = 0.0f;
-    float endSize = 0.0f;
-    float endTime = 0.0f;
-    float rotSpeed = 0.0f;
-    uint32_t startColour = 0;
-    uint32_t endColour = 0;
-    std::string material;
-};
-
-// Reads `count` floats of the attribute; a missing attribute leaves zeros and is noted.
-void ReadAttribute(const Vesk::CXmlElement& effect, const char* name, float* values, int count, std::string& missing)
-{
-    const char* text = effect.GetAttribute(name);
-    ReadFloatList(text, values, count);
-    if (!text)
-        missing += std::string(missing.empty() ? "" : ", ") + name;
-}
-
-void ReadVector(const Vesk::CXmlElement& effect, const char* name, CVector3D& vector, std::string& missing)
-{
-    float values[3];
-    ReadAttribute(effect, name, values, 3, missing);
-    vector = CVector3D(values[0], values[1], values[2]);
-}
-
-float ReadFloat(const Vesk::CXmlElement& effect, const char* name, std::string& missing)
-{
-    float value = 0.0f;
-    ReadAttribute(effect, name, &value, 1, missing);
-    return value;
-}
-
-uint32_t ReadColour(const Vesk::CXmlElement& effect, const char* name, std::string& missing)
-{
-    float rgba[4];
-    ReadAttribute(effect, name, rgba, 4, missing);
-    return PackColourComponents(rgba);
-}
 
 // min when max <= min, else a uniform draw between them (one value of the generator).
 void RandomVector(const CVector3D& min, const CVector3D& max, float out[3])
@@ -80,36 +39,25 @@ void CParticleEmitter::Init(const std::string& effectName, unsigned count, int m
 {
     Release();
 
-    Vesk::CXmlDocument document;
-    // The document logs why the file does not load; the emitter then stays empty.
-    if (!document.Load(kEffectsFile))
+    // The file is read and each effect parsed once; the document logs why a file does not load,
+    // and the emitter then stays empty.
+    CParticleEffects& effects = CParticleManager::GetInstance().GetEffects();
+    if (!effects.Read(kEffectsFile))
         return;
-    const Vesk::CXmlElement effect = document.FindElement("effects/" + effectName);
-    if (effect == nullptr) {
+    const ParticleEffect* found = effects.Find(effectName);
+    if (!found) {
         Vesk::LogLine("CParticleEmitter: no effect \"" + effectName + "\" in \"" + kEffectsFile +
                       "\"; the emitter stays empty");
         return;
     }
-
-    std::string missing;
-    ReadVector(effect, "positionDeviation", m_PositionDeviation, missing);
-    ReadVector(effect, "minStartVel", m_MinStartVel, missing);
-    ReadVector(effect, "maxStartVel", m_MaxStartVel, missing);
-    ReadVector(effect, "minStartAccel", m_MinStartAccel, missing);
-    ReadVector(effect, "maxStartAccel", m_MaxStartAccel, missing);
-    EffectValues values;
-    values.startSize = ReadFloat(effect, "startSize", missing);
-    values.endSize = ReadFloat(effect, "endSize", missing);
-    values.endTime = ReadFloat(effect, "endTime", missing);
-    values.rotSpeed = ReadFloat(effect, "rotSpeed", missing);
-    values.startColour = ReadColour(effect, "startColor", missing);
-    values.endColour = ReadColour(effect, "endColor", missing);
-    if (const char* material = effect.GetAttribute("material"))
-        values.material = material;
-    else
-        missing += std::string(missing.empty() ? "" : ", ") + "material";
-    if (!missing.empty())
-        Vesk::LogLine("CParticleEmitter: effect \"" + effectName + "\" lacks " + missing + "; read as 0");
+    const ParticleEffect& values = *found;
+    if (!values.missing.empty())
+        Vesk::LogLine("CParticleEmitter: effect \"" + effectName + "\" lacks " + values.missing + "; read as 0");
+    m_PositionDeviation = values.positionDeviation;
+    m_MinStartVel = values.minStartVel;
+    m_MaxStartVel = values.maxStartVel;
+    m_MinStartAccel = values.minStartAccel;
+    m_MaxStartAccel = values.maxStartAccel;
 
     m_pDisplay = new Vesk::CDisplayParticles(values.material + " " + std::to_string(count));
     Vesk::CParticleSystem::GetInstance().AddParticles(m_pDisplay);

@@ -47,7 +47,6 @@ public:
 
     bool IsLooping() const { return m_Looping; }
     const CVector3D& GetPosition() const { return m_Position; }
-    const CVector3D& GetPositionDeviation() const { return m_PositionDeviation; }
     const std::vector<Particle>& GetParticles() const { return m_Particles; }
     // The particles drawn this frame: the first GetDrawnCount() entries.
     const Particle* const* GetDrawn() const { return m_Drawn.data(); }

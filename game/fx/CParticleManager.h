@@ -1,8 +1,10 @@
-// CParticleManager: the particle emitters that are aged every frame. It holds them without
-// owning them; their owners create, register, move, restart, unregister and delete them.
+// CParticleManager: the particle emitters that are aged every frame, and the effect definitions
+// they are made from, read once and shared. It holds the emitters without owning them; their
+// owners create, register, move, restart, unregister and delete them.
 #pragma once
 
 #include "core/CSingleton.h"
+#include "game/fx/ParticleEffects.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +27,8 @@ class CParticleManager : public Vesk::CSingleton<CParticleManager> {
 public:
     // Forgets every emitter.
     bool Init() override;
-    void Shutdown() override {}
+    // Forgets the effect definitions read.
+    void Shutdown() override { m_Effects.Clear(); }
 
     // Appended: an emitter added twice is updated twice.
     void AddEmitter(CParticleEmitter* emitter);
@@ -35,9 +38,11 @@ public:
     void Update(float dt);
 
     const std::vector<CParticleEmitter*>& GetEmitters() const { return m_Emitters; }
+    CParticleEffects& GetEffects() { return m_Effects; }
 
 private:
     std::vector<CParticleEmitter*> m_Emitters;
+    CParticleEffects m_Effects;
 };
 
 } // namespace Game

@@ -23,19 +23,30 @@ bool SkyDome::Create(const char* owner)
         return false;
     }
     m_pTransform = transform;
+    m_TreeGeneration = Vesk::CSceneGraph::GetInstance().GetTreeGeneration();
     return true;
+}
+
+Vesk::CTransformNode* SkyDome::GetTransform() const
+{
+    if (m_pTransform && Vesk::CSceneGraph::GetInstance().GetTreeGeneration() == m_TreeGeneration)
+        return m_pTransform;
+    return nullptr;
 }
 
 void SkyDome::Follow(const CVector3D& eye, float degrees)
 {
-    if (!m_pTransform)
+    Vesk::CTransformNode* transform = GetTransform();
+    if (!transform) {
+        m_pTransform = nullptr;
         return;
+    }
     CMatrix4 local;
     local.RotationY(degrees);
     local.m[3] = eye.x;
     local.m[7] = eye.y;
     local.m[11] = eye.z;
-    m_pTransform->SetLocalMatrix(local);
+    transform->SetLocalMatrix(local);
 }
 
 } // namespace Game

@@ -23,8 +23,6 @@ public:
     bool IsKeyReleased(uint32_t code) const;
     void ClearKeys();
 
-    const std::string& GetOwnerName() const { return m_OwnerName; }
-
 private:
     enum : uint8_t { kReleased = 1, kDown = 2 };
 

@@ -59,8 +59,7 @@ void CGuiScreenState::Enter()
         m_pListener = std::make_unique<CGUIListener>(m_Name);
     // A screen without buttons keeps index 0 and marks nothing.
     m_SelectedIndex = 0;
-    m_NothingMarked = m_FirstSelection == kNoFirstSelection;
-    if (!m_Buttons.empty() && !m_NothingMarked) {
+    if (!m_Buttons.empty() && m_FirstSelection != kNoFirstSelection) {
         m_SelectedIndex = static_cast<unsigned>(m_FirstSelection) % m_Buttons.size();
         MarkButton(m_SelectedIndex);
     }
@@ -79,8 +78,12 @@ void CGuiScreenState::Update(float)
 {
     CGuiManager::GetInstance().UpdateCursor();
     FollowMouseHover();
-    if (BackRequested())
+    // One screen action a frame: going back takes the screen away, so a press let go in the same
+    // frame is not acted on as well (it would pop a second state when its button goes back too).
+    if (BackRequested()) {
         Vesk::CGameManager::GetInstance().PopState();
+        return;
+    }
     if (!m_Buttons.empty()) {
         if (AnyKeyReleased(m_Controls.PreviousKeys()) || AnyPadReleased(m_Controls.PreviousPadCodes()))
             SelectPrevious();
@@ -145,7 +148,6 @@ void CGuiScreenState::FollowMouseHover()
         if (m_SelectedIndex < m_Buttons.size() && m_Buttons[m_SelectedIndex]->GetButtonState() == "mouseover")
             ShowIdle(*m_Buttons[m_SelectedIndex]);
         m_SelectedIndex = i;
-        m_NothingMarked = false;
         return;
     }
 }
@@ -153,14 +155,11 @@ void CGuiScreenState::FollowMouseHover()
 bool CGuiScreenState::Step(int direction)
 {
     const unsigned count = static_cast<unsigned>(m_Buttons.size());
-    // With nothing marked yet, the first step forward lands on the first button and the first step
-    // back on the last.
-    unsigned index = m_NothingMarked ? (direction < 0 ? 0 : count - 1) : m_SelectedIndex % count;
+    unsigned index = m_SelectedIndex % count;
     for (unsigned tries = 0; tries < count; ++tries) {
         index = direction < 0 ? (index == 0 ? count - 1 : index - 1) : (index + 1) % count;
         if (!m_Controls.skipHidden || m_Buttons[index]->IsVisible()) {
             m_SelectedIndex = index;
-            m_NothingMarked = false;
             return true;
         }
     }

@@ -1,7 +1,8 @@
 // The base of every game state whose picture is a GUI screen file: it loads the screen on Enter
 // and destroys it on Exit, keeps the screen's buttons in file order with one selected button, and
-// each frame moves the cursor, goes back, moves the selection and presses the selected button
-// from the keyboard and pad 0 as its ScreenControls say. The mouse clicks buttons by itself;
+// each frame moves the cursor, then either goes back or moves the selection and presses the
+// selected button, from the keyboard and pad 0 as its ScreenControls say (one screen action a
+// frame: a back input wins over a press let go with it). The mouse clicks buttons by itself;
 // hovering a button with the mouse also makes it the selected one, so a press always runs exactly
 // one callback. Owns the screen's keyboard listener when the controls go back through one.
 #pragma once
@@ -24,8 +25,8 @@ class CGUIListener;
 
 class CGuiScreenState : public Vesk::IGameState {
 public:
-    // No button is marked on Enter (the selection starts at 0); the first step forward marks the
-    // first button, the first step back the last.
+    // No button is marked on Enter and the selection starts at 0: the first step forward marks
+    // button 1, the first step back the last button.
     static constexpr int kNoFirstSelection = -1;
 
     // screenFile: the file's name under "assets/scripts/gui/" without ".xml". firstSelection:
@@ -59,8 +60,6 @@ protected:
     std::vector<int> m_ScreenLayers;
     std::vector<CButton*> m_Buttons;
     unsigned m_SelectedIndex = 0;
-    // Entered with kNoFirstSelection and no button marked since.
-    bool m_NothingMarked = false;
 
 private:
     bool BackRequested() const;

@@ -33,7 +33,6 @@ public:
     const std::string& GetOwnerState() const { return m_OwnerState; }
     void SetTweenDelay(float seconds) { m_TweenDelay = seconds; }
     float GetTweenDelay() const { return m_TweenDelay; }
-    bool IsTweenStarted() const { return m_Started; }
 
 protected:
     // Expires when the widget is deleted: a callback run from the widget's update may delete it.

@@ -28,7 +28,6 @@ public:
     void SetFullWidth(float width) { m_FullWidth = width; }
     void SetMaximum(uint32_t maximum) { m_Maximum = maximum; }
     void SetValue(uint32_t value) { m_Value = value; }
-    uint32_t GetMaximum() const { return m_Maximum; }
     uint32_t GetValue() const { return m_Value; }
     uint32_t GetPreviousValue() const { return m_PreviousValue; }
     bool IsBlinking() const { return m_Blinking; }

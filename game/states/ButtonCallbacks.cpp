@@ -82,19 +82,19 @@ template <int Width, int Height>
 void SetResolution()
 {
     Window().SetResolution(Width, Height);
-    Game().m_Status = Vesk::CGameManager::StatusRestart;
+    Game().RequestRestart();
 }
 
 void SetLargestResolution()
 {
     Window().SetResolution(Window().GetMaxScreenWidth(), Window().GetMaxScreenHeight());
-    Game().m_Status = Vesk::CGameManager::StatusRestart;
+    Game().RequestRestart();
 }
 
 void BackAndReenter()
 {
     Game().PopState();
-    Game().m_Status = Vesk::CGameManager::StatusRestart;
+    Game().RequestRestart();
 }
 
 // Level 1 at once, the way out of the menu opening over it.

@@ -55,7 +55,7 @@ bool CConfirmationState::CarryOut()
     switch (m_Kind) {
     case KindQuit:
         SavePlayerOptions();
-        game.m_Status = Vesk::CGameManager::StatusQuit;
+        game.RequestQuit();
         return false;
     case KindToMenu:
         game.PopState();
@@ -65,7 +65,7 @@ bool CConfirmationState::CarryOut()
     case KindRestart:
         game.PopState();
         game.PopState();
-        game.m_Status = Vesk::CGameManager::StatusRestart;
+        game.RequestRestart();
         return true;
     default: return false;
     }

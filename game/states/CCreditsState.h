@@ -33,7 +33,6 @@ public:
     void Exit() override;
     void Update(float dt) override;
 
-    float GetScrollPosition() const { return m_ScrollPosition; }
     bool IsFadingOut() const { return m_FadingOut; }
     Vesk::CDisplayObject2D* GetCreditsText() const { return m_pCreditsText.get(); }
     Vesk::CDisplayObject2D* GetCover() const { return m_pCover.get(); }

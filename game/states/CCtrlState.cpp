@@ -8,6 +8,7 @@ namespace Game {
 
 void CCtrlState::Enter()
 {
+    CMenuBoundScreen::Enter();
     Vesk::CWindowSystem::GetInstance().ShowCursor(false);
     EnsureSceneLight();
     Vesk::CCameraManager::GetInstance().SetCurrentCamera("viewercam", true);

@@ -1,9 +1,9 @@
 #include "game/states/CMenuBoundScreen.h"
 
 #include "frame/CGameManager.h"
-#include "game/controllers/CControllerManager.h"
 #include "game/gui/CGuiManager.h"
 #include "game/states/CMenuState.h"
+#include "game/world/GameLifetime.h"
 #include "input/CInputManager.h"
 #include "platform/pad/Pad.h"
 #include "platform/win/VirtualKeys.h"
@@ -35,10 +35,12 @@ void CMenuBoundScreen::Update(float)
         GoToMenu();
 }
 
+void CMenuBoundScreen::Enter() { GameSessionTable(SessionKind::Screen, std::string()).Start(); }
+
 void CMenuBoundScreen::Exit()
 {
     CGuiManager::GetInstance().DestroyElements(m_ScreenElements, m_ScreenLayers);
-    CControllerManager::GetInstance().Shutdown();
+    GameSessionTable(SessionKind::Screen, std::string()).Stop();
 }
 
 } // namespace Game

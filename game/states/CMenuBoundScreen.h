@@ -1,7 +1,7 @@
 // CMenuBoundScreen: a picture screen that goes on to the title and main menu on the first
 // confirming input let go (pad START or A, Space, Escape or Enter, the left or right mouse
-// button). The splash and controls screens are such screens. Its Exit takes the screen down
-// and the screen's tweens with it.
+// button). The splash and controls screens are such screens. Its Enter brings up what a screen
+// needs (its tweens' controllers), and its Exit takes the screen down and the tweens with it.
 #pragma once
 
 #include "core/IGameState.h"
@@ -17,6 +17,7 @@ namespace Game {
 
 class CMenuBoundScreen : public Vesk::IGameState {
 public:
+    void Enter() override;
     void Exit() override;
     void Update(float dt) override;
 

@@ -3,7 +3,6 @@
 #include "audio/CAudioSystem.h"
 #include "frame/CGameManager.h"
 #include "game/cameras/CMenuCamera.h"
-#include "game/controllers/CControllerManager.h"
 #include "game/fx/CSprite3D.h"
 #include "game/fx/CSprite3DManager.h"
 #include "game/fx/SceneLights.h"
@@ -15,6 +14,7 @@
 #include "game/voxel/CVeskCubeAnimationController.h"
 #include "game/world/CGameMaster.h"
 #include "game/world/CLevelManager.h"
+#include "game/world/GameLifetime.h"
 #include "input/CInputManager.h"
 #include "math/Matrix4.h"
 #include "math/Quaternion.h"
@@ -92,7 +92,6 @@ CMenuCamera* CMenuState::Camera()
 void CMenuState::Init()
 {
     CHighscoreRecord::GetInstance().Init();
-    CGameMaster::GetInstance().LoadSoundList("assets/soundList.xml");
     CGuiManager& gui = CGuiManager::GetInstance();
     gui.Init();
     gui.SetCursorHidden(true);
@@ -102,11 +101,12 @@ void CMenuState::Init()
         camera->LoadWaypoints();
         camera->SetFlightEndActions(&StartLevelAfterFlight, &ShowMenuAfterFlight);
     }
-    m_Sky.Create("CMenuState");
 }
 
 void CMenuState::CreateScene()
 {
+    m_SceneGeneration = Vesk::CSceneGraph::GetInstance().GetTreeGeneration();
+    m_Sky.Create("CMenuState");
     CSprite3DManager& sprites = CSprite3DManager::GetInstance();
     m_pWindmill = sprites.CreateSprite("windmill");
     SetScaledTranslation(m_pWindmill, CVector3D(10.0f, 60.0f, -160.0f), 5.0f);
@@ -130,7 +130,7 @@ void CMenuState::CreateScene()
     }
 }
 
-void CMenuState::Cleanup()
+void CMenuState::RemoveScene()
 {
     CSprite3DManager& sprites = CSprite3DManager::GetInstance();
     for (CSprite3D** sprite : {&m_pTitle, &m_pSwordman, &m_pIsland, &m_pWindmill}) {
@@ -138,8 +138,22 @@ void CMenuState::Cleanup()
             sprites.RemoveSprite(*sprite);
         *sprite = nullptr;
     }
-    Vesk::CSceneGraph::GetInstance().Shutdown();
     m_Sky.Forget();
+}
+
+void CMenuState::RemakeSceneIfCleared()
+{
+    if (Vesk::CSceneGraph::GetInstance().GetTreeGeneration() == m_SceneGeneration)
+        return;
+    RemoveScene();
+    CreateScene();
+    Vesk::CCameraManager::GetInstance().SetCurrentCamera("menucamera", true);
+}
+
+void CMenuState::Cleanup()
+{
+    RemoveScene();
+    Vesk::CSceneGraph::GetInstance().Shutdown();
 }
 
 void CMenuState::PlaceCamera()
@@ -155,6 +169,7 @@ void CMenuState::PlaceCamera()
 
 void CMenuState::Enter()
 {
+    GameSessionTable(SessionKind::Menu, std::string()).Start();
     Vesk::CCameraManager::GetInstance().SetCurrentCamera("menucamera", true);
     PlaceCamera();
     EnsureSceneLight();
@@ -184,8 +199,7 @@ void CMenuState::Exit()
     m_pPressTitle = m_pWhiteout = m_pBlackout = nullptr;
     m_pKeyListener.reset();
     CGuiScreenState::Exit();
-    CControllerManager::GetInstance().Shutdown();
-    CGameMaster::GetInstance().StopMusic();
+    GameSessionTable(SessionKind::Menu, std::string()).Stop();
 }
 
 void CMenuState::Pause()
@@ -196,6 +210,7 @@ void CMenuState::Pause()
 
 void CMenuState::Resume()
 {
+    RemakeSceneIfCleared();
     CGuiScreenState::Resume();
     if (m_MenuShown && !m_LevelStartPending)
         ShowMenu();

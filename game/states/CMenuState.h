@@ -16,7 +16,8 @@
 
 namespace Vesk {
 class CDisplayObject2D;
-}
+class CTransformNode;
+} // namespace Vesk
 
 namespace Game {
 
@@ -43,11 +44,13 @@ public:
     CMenuState(const std::string& name, int startLevel);
     ~CMenuState() override;
 
-    // The highscores, the sound list, the cursor, the scene sprites, the camera's waypoints, the sky.
+    // The highscores, the cursor (hidden), the scene sprites and the sky, the camera's waypoints.
     void Init() override;
     // The scene sprites and the sky taken down.
     void Cleanup() override;
+    // The menu's managers (the game master with its sounds, the controllers), then the page.
     void Enter() override;
+    // The page, then the menu's managers taken down.
     void Exit() override;
     void Update(float dt) override;
     // A screen over the menu page hides its buttons until the menu is on top again.
@@ -65,11 +68,17 @@ public:
     bool IsMenuShown() const { return m_MenuShown; }
     bool IsLevelStartPending() const { return m_LevelStartPending; }
     static float GetSkyAngle() { return s_SkyAngle; }
+    Vesk::CTransformNode* GetSkyTransform() const { return m_Sky.GetTransform(); }
     static bool TitleSoundPlayed() { return s_TitleSoundPlayed; }
 
 private:
     static CMenuCamera* Camera();
+    // The scene sprites and the sky under the scene graph's root.
     void CreateScene();
+    // The sprites let go (their nodes went with a deleted tree, or go now).
+    void RemoveScene();
+    // A change of state above the menu cleared the scene graph: the scene is made again.
+    void RemakeSceneIfCleared();
     void PlaceCamera();
     bool TitleLeft() const;
     void SetAllVisible(bool visible);
@@ -85,6 +94,8 @@ private:
     CSprite3D* m_pSwordman = nullptr;
     CSprite3D* m_pTitle = nullptr;
     SkyDome m_Sky;
+    // The scene graph's tree the sprites and the sky went into.
+    unsigned m_SceneGeneration = 0;
     int m_StartLevel;
     bool m_MenuShown = false;
     // A level start is flying: the title page's inputs wait until it has begun the level.

@@ -7,6 +7,7 @@
 #include "game/gui/CButton.h"
 #include "game/gui/CGuiManager.h"
 
+#include "game/world/GameLifetime.h"
 #include "input/CInputManager.h"
 #include "physics/CPhysicsSystem.h"
 #include "physics/CRigidBody.h"
@@ -108,7 +109,7 @@ void CPhyState::Enter()
         camera->UpdateAnglesFromLookAt();
     }
     PlaceSceneLight(CVector3D(0.0f, 100.0f, 0.0f));
-    CEntityFactory::GetInstance().Init();
+    GameSessionTable(SessionKind::Physics, std::string()).Start();
     m_pKeys = std::make_unique<MyKeyListener>();
     Vesk::CPhysicsSystem& physics = Vesk::CPhysicsSystem::GetInstance();
     physics.SetGravity(CVector3D(0.0f, -0.5f, 0.0f));
@@ -263,12 +264,8 @@ void CPhyState::Exit()
         CGuiManager::GetInstance().RemoveElement(m_pButton, 1, 1);
     delete m_pButton;
     m_pButton = nullptr;
-}
-
-void CPhyState::Cleanup()
-{
-    CEntityFactory::GetInstance().Shutdown();
     m_pKeys.reset();
+    GameSessionTable(SessionKind::Physics, std::string()).Stop();
 }
 
 } // namespace Game

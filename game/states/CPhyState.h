@@ -44,9 +44,10 @@ public:
     CPhyState();
     ~CPhyState() override;
 
+    // The test's managers (GameSessionTable's physics kind), the boxes, the ground and the screen.
     void Enter() override;
+    // All of it taken down again, so that entering again starts the same test.
     void Exit() override;
-    void Cleanup() override;
     void Update(float dt) override;
 
     // The force box4 gets this step from the held keys (I, K, J, L, first match), given the force
@@ -55,7 +56,6 @@ public:
     static CVector3D PushForce(const MyKeyListener& keys, const CVector3D& gathered);
 
     bool AreBoxesVisible() const { return m_BoxesVisible; }
-    MyKeyListener* GetKeyListener() const { return m_pKeys.get(); }
     Vesk::CRigidBody* GetGround() const { return m_pGround; }
 
 private:

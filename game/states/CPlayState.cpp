@@ -17,6 +17,9 @@
 #include "game/gui/CSpriteText.h"
 #include "game/gui/CWaveHud.h"
 #include "game/skills/CGlobalSkillList.h"
+#include "game/states/CMenuState.h"
+#include "game/states/CTransitStates.h"
+#include "game/states/LevelLoadNotice.h"
 #include "game/voxel/CubeRenderer.h"
 #include "game/world/CGameMaster.h"
 #include "game/world/CLevelManager.h"
@@ -102,10 +105,6 @@ std::string CPlayState::GetLevelPath() const
     return file.empty() ? std::string() : kLevelsDirectory + file;
 }
 
-void CPlayState::Init() { CGameMaster::GetInstance().LoadSoundList("assets/soundList.xml"); }
-
-void CPlayState::Cleanup() { CGameMaster::GetInstance().Shutdown(); }
-
 void CPlayState::Enter()
 {
     EnsureSceneLight();
@@ -124,8 +123,13 @@ void CPlayState::Enter()
     const std::string path = GetLevelPath();
     if (path.empty() && !CLevelManager::GetInstance().IsNewLevel())
         Vesk::LogLine("CPlayState: no level file for level " + std::to_string(m_Level) + "; the level is empty");
-    GameSessionTable(SessionKind::Play, path).Start();
+    Vesk::CManagerTable session = GameSessionTable(SessionKind::Play, path);
     Vesk::CCameraManager::GetInstance().SetCurrentCamera("sidescrolling", true);
+    if (!session.Start()) {
+        Vesk::LogLine("CPlayState: the level \"" + path + "\" did not load; back to the title page");
+        ShowLoadFailure(path);
+        return;
+    }
 
     m_pWaveText = MakeText(kFont, kWaveTextScale, CSpriteText::AlignLeft);
     m_pWaveText->SetVisible(true);
@@ -161,6 +165,7 @@ void CPlayState::Exit()
     Vesk::CWindowSystem::GetInstance().ShowCursor(true);
     DestroyTexts();
     s_FlyingTexts.clear();
+    m_LoadFailure.reset();
 }
 
 void CPlayState::Pause() {}
@@ -181,6 +186,10 @@ void CPlayState::Resume()
 // The play step, in the order written atop CPlayState.h.
 void CPlayState::Update(float dt)
 {
+    if (m_LoadFailure) {
+        UpdateLoadFailure(dt);
+        return;
+    }
     CAttackPool::GetInstance().Update(dt);
     CGameMaster::GetInstance().Update(dt);
     CControllerManager::GetInstance().Update(dt);
@@ -202,6 +211,21 @@ void CPlayState::Update(float dt)
         if (const Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera())
             PlaceSceneLight(camera->GetEye());
     UpdateDebugLines();
+}
+
+void CPlayState::ShowLoadFailure(const std::string& path)
+{
+    Vesk::CWindowSystem::GetInstance().ShowCursor(false);
+    CGuiManager::GetInstance().SetCursorHidden(true);
+    m_LoadFailure = std::make_unique<LevelLoadNotice>(path);
+}
+
+void CPlayState::UpdateLoadFailure(float dt)
+{
+    // Once on its way the notice waits under the transition.
+    if (Vesk::CGameManager::GetInstance().GetCurrentState() != this || !m_LoadFailure->Update(dt))
+        return;
+    Vesk::CGameManager::GetInstance().PushState(new CTransitInState(new CMenuState("MenuState", 0), "TransitInState"));
 }
 
 void CPlayState::CreateScoreTexts()

@@ -2,8 +2,9 @@
 // fixed order, loads the in-game screen "gamehud.xml" and the level, makes the sky and the score
 // texts; Update drives the singletons, the wave and flying texts, its sub-state machine ("start",
 // "running", "endgame", "ended": banner, play, score screen, end) and the sky; Exit shuts all of it
-// down again. Owns its key listener, sub-state machine and texts; the screen's elements are
-// destroyed through the GUI manager and the sky nodes belong to the scene graph.
+// down again. A level file that does not load starts no play: the screen says so, naming the
+// file, and a confirming input or a few seconds lead back to the title page. Owns its key listener, sub-state machine
+// and texts; the screen's elements are destroyed through the GUI manager and the sky nodes belong to the scene graph.
 //
 // One play step, in order. The frame loop first resolves the physics contacts, then runs Update:
 //   1. live attacks (CAttackPool)          2. the game master: music and statistics
@@ -34,6 +35,7 @@ namespace Game {
 
 class CEntity;
 class CGUIListener;
+class LevelLoadNotice;
 class CSpriteText;
 class CWaveHud;
 
@@ -51,8 +53,6 @@ public:
     CPlayState(std::string name, int level);
     ~CPlayState() override;
 
-    void Init() override;
-    void Cleanup() override;
     void Enter() override;
     void Exit() override;
     void Pause() override;
@@ -96,10 +96,9 @@ public:
     bool IsPhaseReset();
 
     // For tests and tools.
-    const Vesk::CFiniteStateMachine<CPlayState>* GetSubStates() const { return m_pSubStates.get(); }
-    // The name of the current sub-state; empty outside Enter and Exit.
     // Where the waves' banner and text show while the play runs.
     CWaveHud* GetWaveHud() const { return m_pWaveHud.get(); }
+    // The name of the current sub-state; empty outside Enter and Exit.
     std::string GetSubStateName() const;
     const std::vector<Vesk::CDisplayObject2D*>& GetScreenElements() const { return m_ScreenElements; }
     CSpriteText* GetWaveText() const { return m_pWaveText.get(); }
@@ -110,6 +109,8 @@ public:
     Vesk::CTransformNode* GetSkyTransform() const { return m_Sky.GetTransform(); }
     int GetScorePhase() const { return m_ScorePhase; }
     float GetTimer() const { return m_Timer; }
+    // The notice shown in place of a level that did not load; null while the level loaded.
+    const LevelLoadNotice* GetLoadNotice() const { return m_LoadFailure.get(); }
     static const std::list<FlyingText>& GetFlyingTexts() { return s_FlyingTexts; }
     static float GetSkyAngle() { return s_SkyAngle; }
 
@@ -121,6 +122,9 @@ private:
     void UpdateFlyingTexts(float dt);
     void UpdateSky(float dt);
     void UpdateDebugLines() const;
+    // The notice that the level file did not load, and after it the way back to the title page.
+    void ShowLoadFailure(const std::string& path);
+    void UpdateLoadFailure(float dt);
 
     // Sub-state helpers.
     Vesk::CDisplayObject2D* Banner() const;
@@ -132,7 +136,8 @@ private:
     // One row revealed: its label and value shown, and the "score_impact" sound.
     void RevealRow(int row, const char* label);
     // The points text of the row, shown: count x points per unit (the score's weight, negative
-    // for a penalty) with its sign, "-0" for a penalty of nothing, and " pts".
+    // for a penalty) after the row's sign, "-" for a penalty ("-0 pts" when nothing was lost) and
+    // "+" for a bonus, and " pts".
     void ShowRowPoints(int row, int count, int pointsPerUnit);
     bool ConfirmPressed() const;
     bool PauseRequested() const;
@@ -155,6 +160,7 @@ private:
     // Damage taken, deaths, max combo.
     std::array<std::unique_ptr<CSpriteText>, 3> m_PointsTexts;
     int m_Level;
+    std::unique_ptr<LevelLoadNotice> m_LoadFailure;
 
     static std::list<FlyingText> s_FlyingTexts;
     static float s_SkyAngle;

@@ -20,6 +20,7 @@ CSplashState::~CSplashState() = default;
 
 void CSplashState::Enter()
 {
+    CMenuBoundScreen::Enter();
     EnsureSceneLight();
     Vesk::CCameraManager::GetInstance().SetCurrentCamera("viewercam", true);
     LoadScreen("splash");

@@ -15,6 +15,7 @@
 #include "game/states/GameStates.h"
 #include "game/world/CGameMaster.h"
 #include "game/world/CLevelManager.h"
+#include "game/world/GameLifetime.h"
 #include "input/CInputManager.h"
 #include "math/GameMath.h"
 #include "physics/CPhysicsSystem.h"
@@ -74,28 +75,20 @@ CUloSandboxState::CUloSandboxState() : IGameState("uloSandboxArena") {}
 
 CUloSandboxState::~CUloSandboxState() = default;
 
-void CUloSandboxState::Init() { Master().LoadSoundList("assets/soundList.xml"); }
-
-void CUloSandboxState::Cleanup() { Master().StopMusic(); }
-
 void CUloSandboxState::Enter()
 {
     EnsureSceneLight();
     PlaceSceneLight(kLightPosition);
-    CEntityFactory::GetInstance().Init();
-    CControllerManager::GetInstance().Init();
-    CSprite3DManager::GetInstance().Init();
-    CAttackPool::GetInstance().Init();
-    Master().Init();
+    CLevelManager& levels = CLevelManager::GetInstance();
+    GameSessionTable(SessionKind::Arena, levels.GetLevelFileName()).Start();
+    if (!levels.GetTerrain())
+        Vesk::LogLine("CUloSandboxState: the level \"" + levels.GetLevelFileName() + "\" did not load");
 
     CGuiManager::GetInstance().LoadGui(m_ScreenElements, m_ScreenLayers, "assets/scripts/gui/gamehud.xml");
     for (Vesk::CDisplayObject2D* element : m_ScreenElements)
         element->SetVisible(false);
     m_Timer = 0.0f;
 
-    CLevelManager& levels = CLevelManager::GetInstance();
-    if (!levels.LoadCurrentLevel())
-        Vesk::LogLine("CUloSandboxState: the level \"" + levels.GetLevelFileName() + "\" did not load");
     Vesk::CPhysicsSystem::GetInstance().SetGravity(kGravity);
     SpawnArena();
     Vesk::CCameraManager::GetInstance().SetCurrentCamera("sidescrolling", true);
@@ -164,11 +157,7 @@ void CUloSandboxState::Update(float dt)
 void CUloSandboxState::Exit()
 {
     CGuiManager::GetInstance().DestroyElements(m_ScreenElements, m_ScreenLayers);
-    CLevelManager::GetInstance().UnloadLevel();
-    CControllerManager::GetInstance().Shutdown();
-    CEntityFactory::GetInstance().Shutdown();
-    CAttackPool::GetInstance().Shutdown();
-    CSprite3DManager::GetInstance().Shutdown();
+    GameSessionTable(SessionKind::Arena, std::string()).Stop();
     m_BossTrigger.Reset();
     Vesk::CCameraManager& cameras = Vesk::CCameraManager::GetInstance();
     cameras.SetCurrentCamera("sidescrolling", true);

@@ -28,8 +28,7 @@ public:
     CUloSandboxState();
     ~CUloSandboxState() override;
 
-    void Init() override;
-    void Cleanup() override;
+    // The arena's managers with the level, then the hand-placed set.
     void Enter() override;
     void Exit() override;
     void Update(float dt) override;

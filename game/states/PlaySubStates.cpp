@@ -254,8 +254,8 @@ void CPlayState::ShowRowPoints(int row, int count, int pointsPerUnit)
     // The score's own weights, so that the rows add up to the final score; summed wide, so that
     // no count overflows them.
     const int64_t value = int64_t(count) * pointsPerUnit;
-    // A penalty that took nothing reads "+0 pts", like every other empty row.
-    const char* sign = value < 0 ? "-" : "+";
+    // The sign is the row's kind: a penalty reads "-0 pts" when it took nothing.
+    const char* sign = pointsPerUnit < 0 ? "-" : "+";
     SetLabelText(points, std::to_string(value < 0 ? -value : value), sign, " pts");
     points->SetVisible(true);
 }

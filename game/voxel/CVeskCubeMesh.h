@@ -104,7 +104,6 @@ public:
     void SetScaleMatrix(const CMatrix4& scale) { m_MeshMatrix = scale; }
     int GetTerrainFlag() const { return m_Terrain; }
     void SetTerrainFlag(int terrain) { m_Terrain = terrain; }
-    bool GetCulling() const { return m_Culling; }
     void SetCulling(bool culling) { m_Culling = culling; }
     // Minimum and maximum of every cube position as read, from (0, 0, 0).
     CAABB GetRawCubeBounds() const { return m_RawCubeBounds; }

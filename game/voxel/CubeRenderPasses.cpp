@@ -143,8 +143,8 @@ bool InitCubeRenderer(int modelCapacity, int terrainCapacity)
     state.keptModelCapacity = modelCapacity;
     state.keptTerrainCapacity = terrainCapacity;
     Vesk::CSceneGraph& scene = Vesk::CSceneGraph::GetInstance();
-    scene.m_PreDrawHook = &ClearCubeInstances;
-    scene.m_PostDrawHook = &RenderCubes;
+    scene.SetPreDrawHook(&ClearCubeInstances);
+    scene.SetPostDrawHook(&RenderCubes);
     return true;
 }
 

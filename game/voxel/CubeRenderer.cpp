@@ -83,8 +83,6 @@ CubeDrawTarget GetCubeDrawTarget()
     return target;
 }
 
-const CMatrix4& GetCubeLightProjection() { return GetState().lightProjection; }
-
 const CMatrix4& GetCubeLightView() { return GetState().lightView; }
 
 void SetCubeLightOffsetZ(float offsetZ) { GetState().lightOffsetZ = offsetZ; }

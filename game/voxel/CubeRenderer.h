@@ -47,9 +47,8 @@ CubeInstanceBuffer& GetTerrainCubeInstances();
 // current camera's frustum.
 CubeDrawTarget GetCubeDrawTarget();
 
-// The light's projection and view of the last shadow pass; the view maps points from the
-// camera's view space into the light's.
-const CMatrix4& GetCubeLightProjection();
+// The light's view of the last shadow pass: it maps points from the camera's view space into
+// the light's.
 const CMatrix4& GetCubeLightView();
 
 // The light rule of the level on show: how far along z the shadow light sits from the current

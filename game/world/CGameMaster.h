@@ -81,7 +81,6 @@ public:
     int GetMusicState() const { return m_MusicState; }
     const std::string& GetCurrentTrackName() const { return m_CurrentTrack; }
     const std::string& GetNextTrackName() const { return m_NextTrack; }
-    float GetCurrentTrackVolume() const { return m_CurrentVolume; }
     Vesk::CSoundChannel GetMusicChannel() const { return m_MusicChannel; }
 
     // A listed sound effect, restarted on its own channel at its listed volume; a null channel

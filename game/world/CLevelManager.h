@@ -95,8 +95,6 @@ public:
     std::string GetLevelName() const { return m_LevelName; }
     // Also hands the level's light rule down to the cube renderer.
     void SetLevelName(const std::string& name);
-    const std::string& GetWorkingDirectory() const { return m_WorkingDirectory; }
-    const std::string& GetLevelsDirectory() const { return m_LevelsDirectory; }
     // The level file the current level name saves to.
     std::string GetLevelPath() const;
 

@@ -34,8 +34,6 @@ public:
 
     int GetDisplayState() const { return m_DisplayState; }
     const std::string& GetText() const { return m_Text; }
-    float GetTextX() const { return m_TextX; }
-    float GetOpacity() const { return m_Opacity; }
 
 private:
     // Pushes the current look to the HUD; text and background only while not hidden.

@@ -92,7 +92,6 @@ public:
 
     CTriggerModifierTrigger* GetGlobalTrigger() const;
     const std::vector<int>& GetWaveEnemyTotals() const { return m_WaveEnemyTotals; }
-    const CWaveBanner& GetBanner() const { return m_Banner; }
 
 private:
     void CreateGlobalTrigger();

@@ -22,6 +22,8 @@ namespace Game {
 
 namespace {
 
+const char* const kSoundList = "assets/soundList.xml";
+
 template <typename Manager>
 Vesk::ManagerStep Step(const char* name)
 {
@@ -78,6 +80,9 @@ Vesk::CManagerTable GameManagerTable()
 Vesk::CManagerTable GameSessionTable(SessionKind kind, const std::string& levelPath)
 {
     const bool play = kind == SessionKind::Play;
+    const bool world = kind != SessionKind::Screen && kind != SessionKind::Menu;
+    const bool master = play || kind == SessionKind::Menu || kind == SessionKind::Arena;
+    const bool level = play || kind == SessionKind::Sandbox || kind == SessionKind::Arena;
     Vesk::CManagerTable table;
     if (play)
         table.Append(Vesk::CManagerTable({{"prefab settings",
@@ -87,16 +92,27 @@ Vesk::CManagerTable GameSessionTable(SessionKind kind, const std::string& levelP
                                                return true;
                                            },
                                            [] { CGamePrefabSettings::GetInstance().Shutdown(); }}}));
-    table.Append(Vesk::CManagerTable({Step<CSprite3DManager>("3D sprites"), Step<CEntityFactory>("entities"),
-                                      Step<CControllerManager>("controllers"), Step<CAttackPool>("attacks")}));
+    if (world)
+        table.Append(Vesk::CManagerTable({Step<CSprite3DManager>("3D sprites"), Step<CEntityFactory>("entities")}));
+    table.Append(Vesk::CManagerTable({Step<CControllerManager>("controllers")}));
+    if (world)
+        table.Append(Vesk::CManagerTable({Step<CAttackPool>("attacks")}));
+    if (master)
+        table.Append(Vesk::CManagerTable({{"game master",
+                                           [] {
+                                               CGameMaster& gameMaster = CGameMaster::GetInstance();
+                                               gameMaster.Init();
+                                               // Without it no sound plays; the game still runs.
+                                               gameMaster.LoadSoundList(kSoundList);
+                                               return true;
+                                           },
+                                           [] { CGameMaster::GetInstance().Shutdown(); }}}));
     if (play)
-        table.Append(Vesk::CManagerTable({Step<CGameMaster>("game master"), Step<CGlobalSkillList>("skills")}));
-    table.Append(Vesk::CManagerTable({{"level",
-                                       [levelPath] {
-                                           CLevelManager::GetInstance().LoadLevel(levelPath);
-                                           return true;
-                                       },
-                                       [] { CLevelManager::GetInstance().UnloadLevel(); }}}));
+        table.Append(Vesk::CManagerTable({Step<CGlobalSkillList>("skills")}));
+    if (level)
+        table.Append(Vesk::CManagerTable(
+            {{"level", [levelPath, play] { return CLevelManager::GetInstance().LoadLevel(levelPath) || !play; },
+              [] { CLevelManager::GetInstance().UnloadLevel(); }}}));
     if (play)
         table.Append(Vesk::CManagerTable({{"waves",
                                            [] {

@@ -1,7 +1,8 @@
 // The game's managers in the order they come up; each table's Stop takes them down in reverse.
 // The program table holds what a run loads once (types and caches, prefabs, attack definitions,
 // the level lineup) and stops the play session's managers too, whichever state left them up. The
-// session table is what a play or sandbox state brings up on Enter and takes down on Exit.
+// session table is what a state brings up on Enter and takes down on Exit, so that a restart
+// (Exit, then Enter) gives it back everything it had.
 // Nothing here loads in a constructor: every file is read by a step, in the working directory
 // of the moment.
 #pragma once
@@ -20,11 +21,17 @@ void ShutdownGame();
 // settings do not load.
 Vesk::CManagerTable GameManagerTable();
 
-enum class SessionKind { Sandbox, Play };
+// What a state brings up: a picture screen its screen's tweens (the controllers); the menu also
+// the game master with the sound list; the physics test the 3D sprites, the entity factory, the
+// controllers and the attack pool; a sandbox these and a level; the arena these, the game master
+// and a level; a play the prefab settings, these, the game master, the skill list, a level and
+// its waves.
+enum class SessionKind { Screen, Menu, Physics, Sandbox, Arena, Play };
 
-// For a play the prefab settings; the 3D sprites, the entity factory, the controllers and the
-// attack pool; for a play also the game master and the skill list; then the level at `levelPath` (empty: the empty
-// slab) and, for a play, its waves. A level or waves that do not load leave an empty world, not a failed start.
+// The steps of the kind, in order. The level is the file at `levelPath` (empty: the empty slab).
+// For a play a level file that does not load fails the start (the steps before it are stopped
+// again and GetFailedStep names "level"); elsewhere it leaves an empty world. Waves that do not
+// load leave a level without waves.
 Vesk::CManagerTable GameSessionTable(SessionKind kind, const std::string& levelPath);
 
 } // namespace Game

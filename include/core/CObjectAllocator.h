@@ -200,7 +200,6 @@ public:
     }
 
     const ObjectAllocatorStatistics& GetStatistics() const { return m_Stats; }
-    const ObjectAllocatorConfig& GetConfig() const { return m_Config; }
     uint32_t GetLeftAlignmentBytes() const { return m_LeftAlignBytes; }
     uint32_t GetInterObjectAlignmentBytes() const { return m_InterAlignBytes; }
     // Bytes from one object to the next on a page.

@@ -1,5 +1,7 @@
 #include "platform/devgui/DevGui.h"
 
+#include "platform/win/VirtualKeys.h"
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -8,6 +10,25 @@
 #include <cstring>
 
 namespace devgui {
+
+namespace {
+
+// The SDL scancode of a virtual-key code (0 for none), through SDL's key map.
+int ScancodeFromVk(uint32_t vk)
+{
+    static const std::array<int, 256> table = [] {
+        std::array<int, 256> codes{};
+        for (int scancode = SDL_NUM_SCANCODES - 1; scancode > 0; --scancode) {
+            const uint32_t code = win::VkFromSdlKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+            if (code != 0 && code < codes.size())
+                codes[code] = scancode;
+        }
+        return codes;
+    }();
+    return vk < table.size() ? table[vk] : 0;
+}
+
+} // namespace
 
 DevGui::DevGui() = default;
 
@@ -50,6 +71,9 @@ void DevGui::Shutdown()
     m_Context = nullptr;
     m_LastEvent.reset();
     m_ScriptedMouse = ScriptedMouse();
+    m_KeyChanged.fill(false);
+    m_KeyWaits.fill(false);
+    m_WaitingKeys.clear();
     m_Window = nullptr;
     m_Renderer = false;
 }
@@ -65,6 +89,22 @@ void DevGui::ProcessMessage(const win::Message& message)
     if (message.raw) {
         ProcessEvent(*message.raw);
         return;
+    }
+    if (!m_Context)
+        return;
+    switch (message.code) {
+    case win::WM_KEYDOWN:
+    case win::WM_SYSKEYDOWN:
+    case win::WM_KEYUP:
+    case win::WM_SYSKEYUP:
+        ImGui::SetCurrentContext(m_Context);
+        ChangeKey(ScancodeFromVk(message.vk), message.code == win::WM_KEYDOWN || message.code == win::WM_SYSKEYDOWN);
+        return;
+    case win::WM_CHAR:
+        ImGui::SetCurrentContext(m_Context);
+        ImGui::GetIO().AddInputCharacter(message.character);
+        return;
+    default: break;
     }
     const win::MouseMessageKind kind = win::ClassifyMouseMessage(message.code);
     if (!kind.mouse)
@@ -112,7 +152,43 @@ void DevGui::ProcessEvent(const SDL_Event& event)
         m_LastEvent = std::make_unique<SDL_Event>();
     *m_LastEvent = event;
     ImGui::SetCurrentContext(m_Context);
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+        ChangeKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+    else
+        ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void DevGui::ChangeKey(int scancode, bool down)
+{
+    if (scancode <= 0 || scancode >= static_cast<int>(kKeySlots))
+        return;
+    const size_t slot = static_cast<size_t>(scancode);
+    ImGuiIO& io = ImGui::GetIO();
+    const bool changes = io.KeysDown[slot] != down;
+    if (m_KeyWaits[slot] || (changes && m_KeyChanged[slot])) {
+        m_KeyWaits[slot] = true;
+        m_WaitingKeys.push_back({scancode, down});
+        return;
+    }
+    m_KeyChanged[slot] = m_KeyChanged[slot] || changes;
+    io.KeysDown[slot] = down;
+    io.KeyShift = io.KeysDown[SDL_SCANCODE_LSHIFT] || io.KeysDown[SDL_SCANCODE_RSHIFT];
+    io.KeyCtrl = io.KeysDown[SDL_SCANCODE_LCTRL] || io.KeysDown[SDL_SCANCODE_RCTRL];
+    io.KeyAlt = io.KeysDown[SDL_SCANCODE_LALT] || io.KeysDown[SDL_SCANCODE_RALT];
+    io.KeySuper = io.KeysDown[SDL_SCANCODE_LGUI] || io.KeysDown[SDL_SCANCODE_RGUI];
+}
+
+void DevGui::BeginInputFrame()
+{
+    m_KeyChanged.fill(false);
+    m_KeyWaits.fill(false);
+    if (!m_Context || m_WaitingKeys.empty())
+        return;
+    std::vector<KeyChange> waiting;
+    waiting.swap(m_WaitingKeys);
+    ImGui::SetCurrentContext(m_Context);
+    for (const KeyChange& change : waiting)
+        ChangeKey(change.scancode, change.down);
 }
 
 bool DevGui::WantsMouse() const { return m_Context && ImGui::GetIO().WantCaptureMouse; }

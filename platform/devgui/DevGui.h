@@ -2,6 +2,8 @@
 // events) and OpenGL3 backend (drawing on the window's current GL context), the panels'
 // registry and their drawing. Without a window or GL context the registry still works, but
 // nothing is drawn. Everything ImGui draws in one frame goes between BeginFrame and EndFrame.
+// ImGui reads the keys once a frame, so a key changes at most once per input frame here: a key
+// let go in the frame it went down in is let go at the start of the next (BeginInputFrame).
 #pragma once
 
 #include "platform/devgui/PanelView.h"
@@ -9,7 +11,9 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -42,8 +46,12 @@ public:
     // several messages (text of several characters); ImGui takes it once.
     void ProcessEvent(const SDL_Event& event);
     // The event behind a window message, when it has one. A mouse message without one (an input
-    // script's) moves and presses ImGui's mouse in place of SDL's from then on.
+    // script's) moves and presses ImGui's mouse in place of SDL's from then on; a key or character
+    // message without one reaches ImGui's keys and text as a player's would.
     void ProcessMessage(const win::Message& message);
+    // A new frame's input begins: the key changes held back from the last frame reach ImGui, in
+    // the order they came.
+    void BeginInputFrame();
     // What ImGui wants for itself, as of its last frame.
     bool WantsMouse() const;
     bool WantsKeyboard() const;
@@ -71,8 +79,21 @@ private:
     };
     void ApplyScriptedMouse();
 
+    // The number of key slots ImGui keeps (ImGuiIO::KeysDown), indexed by SDL scancode.
+    static constexpr size_t kKeySlots = 512;
+    struct KeyChange {
+        int scancode;
+        bool down;
+    };
+    // The key goes down or up for ImGui, or waits for the next input frame when it already
+    // changed in this one (or a change of it is waiting).
+    void ChangeKey(int scancode, bool down);
+
     std::unique_ptr<SDL_Event> m_LastEvent;
     ScriptedMouse m_ScriptedMouse;
+    std::array<bool, kKeySlots> m_KeyChanged{}; // in this input frame
+    std::array<bool, kKeySlots> m_KeyWaits{};
+    std::vector<KeyChange> m_WaitingKeys;
     bool m_Renderer = false;
     int m_Width = 0, m_Height = 0;
 };

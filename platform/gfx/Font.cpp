@@ -103,6 +103,21 @@ const Font::Glyph* Font::Find(unsigned char c) const
     return c >= kFirstCode ? &m_Glyphs[static_cast<size_t>(c - kFirstCode)] : nullptr;
 }
 
+float Font::MeasureWidth(const std::string& text) const
+{
+    float widest = 0.0f, width = 0.0f;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            width = 0.0f;
+            continue;
+        }
+        if (const Glyph* g = Find(c))
+            width += g->advance;
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
 void Font::DrawText(SpriteBatch& batch, const std::string& text, const PixelRect& rect, uint32_t argb) const
 {
     const float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);

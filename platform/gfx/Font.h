@@ -31,6 +31,8 @@ public:
     // Inside the batch's Begin and End.
     void DrawText(SpriteBatch& batch, const std::string& text, const PixelRect& rect, uint32_t argb) const;
     int GetLineHeight() const { return m_LineHeight; }
+    // The pen's advance over the text's longest line, in pixels.
+    float MeasureWidth(const std::string& text) const;
 
 private:
     using GpuObject::GpuObject;

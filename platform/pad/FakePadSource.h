@@ -1,8 +1,12 @@
 // A gamepad source whose readings the program sets: tests and scripted input connect pads and
-// give them button, trigger and stick values. Install it with pad::SetSource.
+// give them button, trigger and stick values, every value set between two readings counting as
+// one the pad passed through. Install it with pad::SetSource.
 #pragma once
 
 #include "platform/pad/Pad.h"
+
+#include <cstddef>
+#include <deque>
 
 namespace pad {
 
@@ -15,26 +19,45 @@ public:
         out = m_Pads[index];
         return true;
     }
+    bool TakePassed(uint32_t index, Gamepad& out) override
+    {
+        if (index >= kMaxPads || !m_Connected[index] || m_Passed[index].empty())
+            return false;
+        out = m_Passed[index].front();
+        m_Passed[index].pop_front();
+        return true;
+    }
 
     // A disconnected pad keeps its values for when it is connected again.
     void SetConnected(uint32_t index, bool connected)
     {
-        if (index < kMaxPads)
-            m_Connected[index] = connected;
+        if (index >= kMaxPads)
+            return;
+        m_Connected[index] = connected;
+        m_Passed[index].clear();
     }
-    // Sets the reading and connects the pad.
+    // Sets the reading and connects the pad; the reading it replaces, when the pad was connected,
+    // is one the pad passed through (the oldest are dropped beyond a bound).
     void SetGamepad(uint32_t index, const Gamepad& gamepad)
     {
         if (index >= kMaxPads)
             return;
+        if (m_Connected[index]) {
+            if (m_Passed[index].size() == kMaxPassed)
+                m_Passed[index].pop_front();
+            m_Passed[index].push_back(m_Pads[index]);
+        }
         m_Pads[index] = gamepad;
         m_Connected[index] = true;
     }
     Gamepad GetGamepad(uint32_t index) const { return index < kMaxPads ? m_Pads[index] : Gamepad{}; }
 
 private:
+    static constexpr size_t kMaxPassed = 64;
+
     bool m_Connected[kMaxPads] = {};
     Gamepad m_Pads[kMaxPads];
+    std::deque<Gamepad> m_Passed[kMaxPads];
 };
 
 } // namespace pad

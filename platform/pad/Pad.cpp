@@ -105,6 +105,15 @@ void DeriveKeystrokes(PadRecord& pad, uint32_t index, const Gamepad& before, con
             Queue(pad, index, control.virtualKey, KEYSTROKE_KEYDOWN);
 }
 
+void Take(PadRecord& pad, uint32_t index, const Gamepad& reading)
+{
+    if (reading == pad.last)
+        return;
+    ++pad.packetNumber;
+    DeriveKeystrokes(pad, index, pad.last, reading);
+    pad.last = reading;
+}
+
 // Takes a fresh reading; false when the pad is not connected (its record is then cleared, so a
 // pad plugged in again starts from rest).
 bool Sample(uint32_t index)
@@ -115,11 +124,11 @@ bool Sample(uint32_t index)
         pad = PadRecord{};
         return false;
     }
-    if (now != pad.last) {
-        ++pad.packetNumber;
-        DeriveKeystrokes(pad, index, pad.last, now);
-        pad.last = now;
-    }
+    // The readings passed through before the current one.
+    Gamepad passed;
+    while (CurrentSource().TakePassed(index, passed))
+        Take(pad, index, passed);
+    Take(pad, index, now);
     return true;
 }
 

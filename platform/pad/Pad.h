@@ -2,7 +2,8 @@
 // with Y up) and keystrokes (VK_PAD_ codes with key-down / key-up flags) derived from changes of
 // the buttons, triggers and stick directions between readings. Readings come from a source: SDL's
 // game controllers with hot-plug by default, or one the program installs (a fake for tests and
-// scripted input). Keeps the per-pad last reading and keystroke queue.
+// scripted input). Keeps the per-pad last reading and keystroke queue; the readings a source saw
+// between two samples give their keystrokes too, so no press is lost.
 #pragma once
 
 #include <cstdint>
@@ -105,6 +106,10 @@ public:
     virtual ~Source() = default;
     // The pad's current reading; false when no pad is connected at the index.
     virtual bool Read(uint32_t index, Gamepad& out) = 0;
+    // The oldest reading the pad passed through before the current one, taken out; false when
+    // there is none (a source that only knows the current reading has none). A button pressed
+    // and let go between two readings is a keystroke down and a keystroke up this way.
+    virtual bool TakePassed(uint32_t /*index*/, Gamepad& /*out*/) { return false; }
 };
 
 // Installs a source in place of SDL's game controllers (null: back to them). The pads' keystroke

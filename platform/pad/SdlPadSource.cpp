@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <iterator>
 
 namespace pad {
@@ -62,6 +63,16 @@ public:
         out.thumbLY = FlipY(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
         out.thumbRX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX);
         out.thumbRY = FlipY(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY));
+        m_Seen[index] = out;
+        return true;
+    }
+
+    bool TakePassed(uint32_t index, Gamepad& out) override
+    {
+        if (index >= kMaxPads || m_Passed[index].empty())
+            return false;
+        out = m_Passed[index].front();
+        m_Passed[index].pop_front();
         return true;
     }
 
@@ -73,11 +84,49 @@ public:
                     SDL_GameControllerClose(controller);
             SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         }
+        if (m_Started)
+            SDL_DelEventWatch(&SdlPadSource::Watch, this);
         std::fill(std::begin(m_Slots), std::end(m_Slots), nullptr);
+        for (std::deque<Gamepad>& passed : m_Passed)
+            passed.clear();
         m_Started = false;
     }
 
 private:
+    static constexpr size_t kMaxPassed = 64;
+    static constexpr Uint32 kWatchedEvents[] = {SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_JOYHATMOTION,
+                                                SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP};
+
+    // SDL reports every button change of a controller update as an event, in order: each one is
+    // a reading the pad passed through, so that a button pressed and let go between two readings
+    // still gives its keystrokes.
+    static int Watch(void* self, SDL_Event* event)
+    {
+        if (event->type == SDL_CONTROLLERBUTTONDOWN || event->type == SDL_CONTROLLERBUTTONUP)
+            static_cast<SdlPadSource*>(self)->Pass(event->cbutton);
+        return 0;
+    }
+
+    void Pass(const SDL_ControllerButtonEvent& event)
+    {
+        const ButtonMap* button = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                               [&](const ButtonMap& b) { return b.sdl == event.button; });
+        if (button == std::end(kButtons))
+            return;
+        for (size_t index = 0; index < kMaxPads; ++index) {
+            SDL_GameController* controller = m_Slots[index];
+            if (!controller || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != event.which)
+                continue;
+            Gamepad& seen = m_Seen[index];
+            seen.buttons = event.state == SDL_PRESSED ? seen.buttons | button->bit
+                                                      : static_cast<uint16_t>(seen.buttons & ~button->bit);
+            if (m_Passed[index].size() == kMaxPassed)
+                m_Passed[index].pop_front();
+            m_Passed[index].push_back(seen);
+            return;
+        }
+    }
+
     bool Start()
     {
         if (m_Started && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
@@ -92,9 +141,14 @@ private:
             m_Failed = true;
             return false;
         }
-        // Readings are taken on demand; SDL's controller events would only fill the event queue.
+        // Readings are taken on demand. SDL's button events (a controller's come from its
+        // joystick's buttons and hats) are only watched for the changes between two readings, and
+        // then dropped from the queue.
         SDL_GameControllerEventState(SDL_IGNORE);
         SDL_JoystickEventState(SDL_IGNORE);
+        for (Uint32 type : kWatchedEvents)
+            SDL_EventState(type, SDL_ENABLE);
+        SDL_AddEventWatch(&SdlPadSource::Watch, this);
         m_Started = true;
         return true;
     }
@@ -104,10 +158,15 @@ private:
     void Refresh()
     {
         SDL_GameControllerUpdate();
-        for (SDL_GameController*& controller : m_Slots) {
+        for (Uint32 type : kWatchedEvents)
+            SDL_FlushEvent(type);
+        for (size_t index = 0; index < kMaxPads; ++index) {
+            SDL_GameController*& controller = m_Slots[index];
             if (controller && !SDL_GameControllerGetAttached(controller)) {
                 SDL_GameControllerClose(controller);
                 controller = nullptr;
+                m_Passed[index].clear();
+                m_Seen[index] = Gamepad{};
             }
         }
         const int count = SDL_NumJoysticks();
@@ -130,6 +189,9 @@ private:
     }
 
     SDL_GameController* m_Slots[kMaxPads] = {};
+    // The reading as of the last read or the last watched change, and the readings passed since.
+    Gamepad m_Seen[kMaxPads];
+    std::deque<Gamepad> m_Passed[kMaxPads];
     bool m_Started = false;
     bool m_Failed = false;
 };

@@ -121,8 +121,6 @@ bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(m_Window) & SDL_W
 
 bool Window::IsMinimized() const { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0; }
 
-bool Window::HasFocus() const { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
-
 Rect Window::GetWindowRect() const
 {
     int x = 0, y = 0, width = 0, height = 0;

@@ -61,7 +61,6 @@ public:
     void SetFullscreen(bool fullscreen, int width, int height);
     bool IsFullscreen() const;
     bool IsMinimized() const;
-    bool HasFocus() const;
 
     // Outer rectangle in screen pixels, frame included.
     Rect GetWindowRect() const;

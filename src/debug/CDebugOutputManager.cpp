@@ -1,8 +1,10 @@
 #include "debug/CDebugOutputManager.h"
 
 #include "core/Log.h"
+#include "core/TextWrap.h"
 #include "platform/gfx/SpriteBatch.h"
 #include "render/CRenderer.h"
+#include "resources/IFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,7 @@ constexpr float kLogTop = 0.5f;
 constexpr float kTextLeft = 0.005f;
 constexpr unsigned kFirstClearedLine = 1;
 constexpr unsigned kLastClearedLine = 7;
-constexpr unsigned kFirstNoticeLine = 18;
+constexpr float kNoticeTop = 0.005f;
 constexpr unsigned kNoticeCount = 4;
 // The screen texts' rectangles reach this far right and down, so only their corner matters.
 constexpr float kScreenTextExtent = 1000.0f;
@@ -116,7 +118,7 @@ void CDebugOutputManager::ResetLayout()
         m_Lines[i]->SetColor({255, 255, 255, 255});
     }
     for (size_t i = 0; i < m_Notices.size(); ++i) {
-        m_Notices[i]->SetRect((kFirstNoticeLine + i) * kLineHeight, kTextLeft, 1.0f, 1.0f);
+        m_Notices[i]->SetRect(kNoticeTop + i * kLineHeight, kTextLeft, 1.0f - kTextLeft, 1.0f);
         m_Notices[i]->SetColor({255, 255, 255, 255});
     }
     for (size_t i = 0; i < m_LogLines.size(); ++i) {
@@ -138,8 +140,39 @@ void CDebugOutputManager::Render()
         DrawSet(m_LogLines, m_LogLines.size());
     if (!m_LinesHidden)
         DrawSet(m_Lines, m_Lines.size());
-    DrawSet(m_Notices, m_NoticeCount);
+    for (const CDisplayText& notice : LayOutNotices())
+        notice.Draw();
     batch->End();
+}
+
+std::vector<CDisplayText> CDebugOutputManager::LayOutNotices() const
+{
+    std::vector<CDisplayText> shown;
+    const int viewportHeight = CRenderer::GetInstance().GetViewportHeight();
+    float top = kNoticeTop;
+    for (size_t i = 0; i < m_NoticeCount && i < m_Notices.size(); ++i) {
+        CDisplayText notice = *m_Notices[i];
+        notice.SetRect(top, kTextLeft, 1.0f - kTextLeft, 1.0f);
+        float lineHeight = kLineHeight;
+        size_t lines = 1;
+        if (const IFont* font = notice.GetFont()) {
+            const int width = notice.GetRect().right - notice.GetRect().left;
+            const std::vector<std::string> wrapped = WrapText(
+                notice.GetText(), [font, width](const std::string& line) { return font->MeasureWidth(line) <= width; });
+            std::string text;
+            for (const std::string& line : wrapped)
+                text += (text.empty() ? "" : "\n") + line;
+            notice.SetText(text);
+            lines = std::max<size_t>(1, wrapped.size());
+            if (viewportHeight > 0)
+                lineHeight = std::max(lineHeight, float(font->GetLineHeight()) / float(viewportHeight));
+        }
+        // The rectangle ends with the notice's last line.
+        notice.SetRect(top, kTextLeft, 1.0f - kTextLeft, top + float(lines) * lineHeight);
+        shown.push_back(notice);
+        top += float(lines) * lineHeight;
+    }
+    return shown;
 }
 
 const std::string& CDebugOutputManager::TextOf(const TextSet& set, unsigned index)

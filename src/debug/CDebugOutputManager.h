@@ -33,7 +33,8 @@ public:
     void ClearLines();
     // A problem the player must see, such as a start that cannot do what it was asked: the text
     // goes to the log (one line) and into the next of the four notices (the last one reused),
-    // which stand where line slots 18 to 21 do and are drawn whatever the hidden flags say.
+    // which are drawn whatever the hidden flags say: from the top edge of the window down, above
+    // the screens' pictures, each wrapped at spaces and '/' within the window's width.
     void ShowNotice(const std::string& text);
     // The next free screen text at the top-left corner (x, y), in screen fractions, with colour
     // channels on the 0-255 scale. Dropped once all 60 are used this frame.
@@ -63,6 +64,8 @@ public:
     const std::vector<std::unique_ptr<CDisplayText>>& GetLogLineObjects() const { return m_LogLines; }
     const std::vector<std::unique_ptr<CDisplayText>>& GetLineObjects() const { return m_Lines; }
     const std::vector<std::unique_ptr<CDisplayText>>& GetScreenTextObjects() const { return m_ScreenTexts; }
+    // The notices as Render draws them for the current screen size: wrapped, one under another.
+    std::vector<CDisplayText> LayOutNotices() const;
 
 private:
     using TextSet = std::vector<std::unique_ptr<CDisplayText>>;

@@ -32,7 +32,10 @@ void IDevGUI::Terminate()
     m_Initialised = false;
     m_Drawn = false;
     m_KeysTaken.clear();
+    m_ButtonsTaken = 0;
 }
+
+void IDevGUI::BeginInputFrame() { m_Gui.BeginInputFrame(); }
 
 void IDevGUI::WindowSize(int width, int height) { m_Gui.SetWindowSize(width, height); }
 
@@ -74,8 +77,16 @@ bool IDevGUI::HandleMessage(const win::Message& message)
         // The key-up of a shortcut belongs to the panels like its key-down.
         return m_KeysTaken.erase(message.vk) > 0 || (shown && m_Gui.WantsKeyboard());
     case win::WM_CHAR: return shown && m_Gui.WantsKeyboard();
-    default: return shown && win::ClassifyMouseMessage(message.code).mouse && m_Gui.WantsMouse();
+    default: break;
     }
+    const win::MouseMessageKind mouse = win::ClassifyMouseMessage(message.code);
+    if (!mouse.mouse)
+        return false;
+    if (!mouse.button)
+        return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse());
+    const bool taken = mouse.down ? shown && m_Gui.WantsMouse() : (m_ButtonsTaken & mouse.mk) != 0;
+    m_ButtonsTaken = taken && mouse.down ? m_ButtonsTaken | mouse.mk : m_ButtonsTaken & ~mouse.mk;
+    return taken;
 }
 
 CDevGUIBar IDevGUI::NewBar(const std::string& name) { return CDevGUIBar(GetInstance().GetPanels().NewBar(name)); }

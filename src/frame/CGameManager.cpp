@@ -101,7 +101,12 @@ bool CGameManager::Init(int x, int y, int width, int height, const std::string& 
 void CGameManager::InstallWindowHooks()
 {
     WindowHooks hooks;
-    hooks.beginFrame = [] { CInputManager::GetInstance().BeginFrame(); };
+    hooks.beginFrame = [] {
+        CInputManager::GetInstance().BeginFrame();
+        IDevGUI& gui = IDevGUI::GetInstance();
+        if (gui.IsInitialised())
+            gui.BeginInputFrame();
+    };
     hooks.endFrame = [] { CInputManager::GetInstance().EndFrame(); };
     hooks.runFrame = [this] { Update(); };
     hooks.takeMessage = [](const win::Message& message) {
@@ -256,7 +261,6 @@ bool CGameManager::Update()
         CDebugOutputManager::GetInstance().ClearLines();
 
     dt = std::min(dt, kMaxTimeStep);
-    m_LastTimeStep = dt;
     CFrameClock::GetInstance().SetSteps(dt, frameSeconds * SlowMotionFactor());
     // The top state decides whether the world steps in this frame (it is decided before the
     // update, which may queue requests but changes the stack only after the frame).
@@ -341,8 +345,8 @@ void CGameManager::Draw(float dt)
         }
         if (CRenderVisitor* visitor = scene.GetRenderVisitor())
             visitor->RenderLateBuckets();
-        if (scene.m_PostDrawHook)
-            scene.m_PostDrawHook();
+        if (scene.GetPostDrawHook())
+            scene.GetPostDrawHook()();
         scene.DeleteRenderVisitor();
         CParticleSystem::GetInstance().Render();
         renderer.RenderDebugLines();
@@ -398,15 +402,26 @@ void CGameManager::ChangeState(IGameState* state)
 
 IGameState* CGameManager::GetCurrentState() const { return m_States.empty() ? nullptr : m_States.back(); }
 
+// The requests run in order. Only quitting ends the game: a pop that would leave the stack empty
+// is refused unless a state queued after it takes the last one's place.
 void CGameManager::RunRequests()
 {
+    const auto stateQueued = [this] {
+        return std::any_of(m_Requests.begin(), m_Requests.end(),
+                           [](const Request& request) { return request.kind != Request::Pop && request.state; });
+    };
     while (!m_Requests.empty()) {
         Request request = m_Requests.front();
         m_Requests.pop_front();
         switch (request.kind) {
         case Request::Change: DoChange(request.state); break;
         case Request::Push: DoPush(request.state); break;
-        case Request::Pop: DoPop(); break;
+        case Request::Pop:
+            if (m_States.size() == 1 && !stateQueued())
+                LogLine("CGameManager: the last state is kept; only quitting empties the state stack");
+            else
+                DoPop();
+            break;
         }
     }
 }
@@ -475,7 +490,6 @@ void CGameManager::Shutdown()
     m_Counter = nullptr;
     m_CounterFrequency = 0;
     m_FixedTimeStep = 0.0f;
-    m_LastTimeStep = 0.0f;
     m_FrameLimit = 0;
     m_ScreenshotPath.clear();
     m_FrameEndHook = nullptr;

@@ -64,8 +64,6 @@ public:
     // queued state requests run, so it sees the world the frame showed (developer probes).
     void SetFrameEndHook(std::function<void(uint64_t)> hook) { m_FrameEndHook = std::move(hook); }
     uint64_t GetFrameCount() const { return m_FrameCount; }
-    // The time step the last frame's update ran with, after freeze, slow motion and the cap.
-    float GetLastTimeStep() const { return m_LastTimeStep; }
     // The frame's own duration before freeze, slow motion and the cap: the fixed step when one
     // is set, else the previous frame's measured length.
     float GetFrameDuration() const;
@@ -73,11 +71,20 @@ public:
     // Replaces the high-resolution counter (tests); frequency in ticks per second.
     void SetCounter(std::function<int64_t()> counter, int64_t frequency);
 
-    // Written by gameplay code and hotkeys: 1 restarts the top state after the frame, 2 quits.
-    int m_Status = StatusRun;
-    // Seconds of slow motion (above 0.1) and then frozen frames; gameplay writes it directly.
-    float m_FreezeTimer = 0.0f;
-    bool m_ShowProfiler = true;
+    // Requests carried out at the end of the frame: the top state restarts (Exit, then Enter),
+    // or the run ends. A request made in a frozen frame waits for the freeze to end.
+    void RequestRestart() { m_Status = StatusRestart; }
+    void RequestQuit() { m_Status = StatusQuit; }
+    // Back to running: a restart or quit requested and not yet carried out is dropped.
+    void ResetStatus() { m_Status = StatusRun; }
+    // One of Status: running, a restart or quit requested, or frozen.
+    int GetStatus() const { return m_Status; }
+    // Seconds of slow motion (above 0.1) and then frozen frames, counting down from now.
+    void SetFreezeTimer(float seconds) { m_FreezeTimer = seconds; }
+    float GetFreezeTimer() const { return m_FreezeTimer; }
+    // The profiler overlay in the debug output's line slots, drawn each frame while shown.
+    void SetProfilerShown(bool shown) { m_ShowProfiler = shown; }
+    bool IsProfilerShown() const { return m_ShowProfiler; }
 
 private:
     struct FrameTimer {
@@ -118,7 +125,6 @@ private:
     std::function<int64_t()> m_Counter;
     int64_t m_CounterFrequency = 0;
     float m_FixedTimeStep = 0.0f;
-    float m_LastTimeStep = 0.0f;
     uint64_t m_FrameLimit = 0;
     std::string m_ScreenshotPath;
     std::map<uint64_t, std::string> m_TimedScreenshots;
@@ -127,6 +133,9 @@ private:
     bool m_RestartPending = false;
     bool m_QuitPending = false;
     bool m_Drawing = true;
+    int m_Status = StatusRun;
+    float m_FreezeTimer = 0.0f;
+    bool m_ShowProfiler = true;
 };
 
 } // namespace Vesk

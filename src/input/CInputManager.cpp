@@ -69,6 +69,9 @@ bool CInputManager::Init()
     m_ButtonsWentDown.clear();
     m_ButtonsWentUp.clear();
     m_Queue.clear();
+    m_Held.clear();
+    std::fill(std::begin(m_KeyChanged), std::end(m_KeyChanged), false);
+    std::fill(std::begin(m_ButtonChanged), std::end(m_ButtonChanged), false);
     std::fill(std::begin(m_Pads), std::end(m_Pads), PadSlot{});
     return true;
 }
@@ -79,6 +82,8 @@ void CInputManager::BeginFrame()
 {
     Settle(m_Keys, m_KeysWentDown, m_KeysWentUp);
     Settle(m_Buttons, m_ButtonsWentDown, m_ButtonsWentUp);
+    std::fill(std::begin(m_KeyChanged), std::end(m_KeyChanged), false);
+    std::fill(std::begin(m_ButtonChanged), std::end(m_ButtonChanged), false);
     m_WheelUp = m_WheelDown = false;
     if (m_Script)
         m_Script->Pump(CFrameClock::GetInstance().GetFrameIndex());
@@ -137,43 +142,86 @@ void CInputManager::ToViewportCoordinates(int x, int y, float& fx, float& fy)
     fy = (py - static_cast<float>(viewport.y)) / static_cast<float>(viewport.height);
 }
 
+bool CInputManager::HoldsBack(const InputEvent& event, HeldBack& held) const
+{
+    switch (event.kind) {
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp: {
+        const uint32_t key = event.key.key;
+        const bool flips = ((m_Keys[key] & kDownNow) != 0) != (event.kind == InputEvent::KeyDown);
+        if (held.keys[key] || (flips && m_KeyChanged[key]))
+            held.keys[key] = true;
+        return held.keys[key];
+    }
+    case InputEvent::MouseDown:
+    case InputEvent::MouseUp: {
+        const int32_t button = event.mouse.button;
+        const bool flips = ((m_Buttons[button] & kDownNow) != 0) != (event.kind == InputEvent::MouseDown);
+        if (held.mouse || (flips && m_ButtonChanged[button]))
+            held.mouse = true;
+        return held.mouse;
+    }
+    default: return held.mouse;
+    }
+}
+
+void CInputManager::Apply(const InputEvent& event)
+{
+    switch (event.kind) {
+    case InputEvent::KeyDown:
+        m_KeyChanged[event.key.key] = m_KeyChanged[event.key.key] || !(m_Keys[event.key.key] & kDownNow);
+        m_Keys[event.key.key] |= kDownNow;
+        m_KeysWentDown.push_back(event.key.key);
+        m_KeyboardListeners.Deliver([&](IKeyboardListener& l) { l.OnKeyDown(event.key); });
+        break;
+    case InputEvent::KeyUp:
+        m_KeyChanged[event.key.key] = m_KeyChanged[event.key.key] || (m_Keys[event.key.key] & kDownNow);
+        m_Keys[event.key.key] &= ~kDownNow;
+        m_KeysWentUp.push_back(event.key.key);
+        m_KeyboardListeners.Deliver([&](IKeyboardListener& l) { l.OnKeyUp(event.key); });
+        break;
+    case InputEvent::MouseDown:
+        m_ButtonChanged[event.mouse.button] =
+            m_ButtonChanged[event.mouse.button] || !(m_Buttons[event.mouse.button] & kDownNow);
+        m_Buttons[event.mouse.button] |= kDownNow;
+        m_ButtonsWentDown.push_back(event.mouse.button);
+        m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseDown(event.mouse); });
+        break;
+    case InputEvent::MouseUp:
+        m_ButtonChanged[event.mouse.button] =
+            m_ButtonChanged[event.mouse.button] || (m_Buttons[event.mouse.button] & kDownNow);
+        m_Buttons[event.mouse.button] &= ~kDownNow;
+        m_ButtonsWentUp.push_back(event.mouse.button);
+        m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseUp(event.mouse); });
+        break;
+    case InputEvent::MouseMove:
+        m_MouseX = event.mouse.fx;
+        m_MouseY = event.mouse.fy;
+        m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseMove(event.mouse); });
+        break;
+    case InputEvent::MouseWheel:
+        (event.mouse.wheelUp ? m_WheelUp : m_WheelDown) = true;
+        m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseWheel(event.mouse); });
+        break;
+    default: break;
+    }
+}
+
+// A key or mouse button changes at most once a frame, so that a tap between two frames is seen:
+// a second change waits for the next frame, with every later event of that key (or of the
+// mouse) behind it, in order. Events held from the last frame come first.
 void CInputManager::EndFrame()
 {
-    while (!m_Queue.empty()) {
-        const InputEvent event = m_Queue.front();
-        m_Queue.pop_front();
-        switch (event.kind) {
-        case InputEvent::KeyDown:
-            m_Keys[event.key.key] |= kDownNow;
-            m_KeysWentDown.push_back(event.key.key);
-            m_KeyboardListeners.Deliver([&](IKeyboardListener& l) { l.OnKeyDown(event.key); });
-            break;
-        case InputEvent::KeyUp:
-            m_Keys[event.key.key] &= ~kDownNow;
-            m_KeysWentUp.push_back(event.key.key);
-            m_KeyboardListeners.Deliver([&](IKeyboardListener& l) { l.OnKeyUp(event.key); });
-            break;
-        case InputEvent::MouseDown:
-            m_Buttons[event.mouse.button] |= kDownNow;
-            m_ButtonsWentDown.push_back(event.mouse.button);
-            m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseDown(event.mouse); });
-            break;
-        case InputEvent::MouseUp:
-            m_Buttons[event.mouse.button] &= ~kDownNow;
-            m_ButtonsWentUp.push_back(event.mouse.button);
-            m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseUp(event.mouse); });
-            break;
-        case InputEvent::MouseMove:
-            m_MouseX = event.mouse.fx;
-            m_MouseY = event.mouse.fy;
-            m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseMove(event.mouse); });
-            break;
-        case InputEvent::MouseWheel:
-            (event.mouse.wheelUp ? m_WheelUp : m_WheelDown) = true;
-            m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseWheel(event.mouse); });
-            break;
-        default: break;
-        }
+    std::deque<InputEvent> events;
+    events.swap(m_Held);
+    events.insert(events.end(), m_Queue.begin(), m_Queue.end());
+    m_Queue.clear();
+    HeldBack held;
+    for (const InputEvent& event : events) {
+        if (HoldsBack(event, held))
+            m_Held.push_back(event);
+        else
+            Apply(event);
     }
 }
 

@@ -1,6 +1,8 @@
 // Keyboard, mouse and gamepad input per frame. The window procedure queues keyboard and mouse
 // events while messages are dispatched; EndFrame applies them to the key and button states and
-// calls the enabled listeners, so every listener runs before the frame's state update. BeginFrame
+// calls the enabled listeners, so every listener runs before the frame's state update. A key or
+// mouse button changes at most once a frame: a press and a release that arrive within one frame
+// are a press in that frame and a release in the next, so no tap is lost. BeginFrame
 // advances the states, feeds a loaded input script and polls the gamepads, whose keystrokes (one
 // per pad per frame) reach the controller listeners at once.
 #pragma once
@@ -93,6 +95,17 @@ private:
         pad::Keystroke lastKeystroke;
     };
 
+    // The keys, and whether the mouse, whose events wait for the next frame.
+    struct HeldBack {
+        bool keys[kKeyCount] = {};
+        bool mouse = false;
+    };
+
+    // Whether the event waits for the next frame: it would change its key or button a second
+    // time in this frame, or an event of its key (or of the mouse) is already waiting.
+    bool HoldsBack(const InputEvent& event, HeldBack& held) const;
+    // The event applied to the states and delivered to the listeners.
+    void Apply(const InputEvent& event);
     void PollPads();
     bool ModifierHeld(uint32_t modifier) const;
     uint32_t KeyState(uint32_t key) const { return key < kKeyCount ? m_Keys[key] : 0; }
@@ -107,6 +120,10 @@ private:
     uint32_t m_Buttons[kMouseButtonCount] = {};
 
     std::deque<InputEvent> m_Queue;
+    std::deque<InputEvent> m_Held;
+    // Changed (went down or up) in this frame.
+    bool m_KeyChanged[kKeyCount] = {};
+    bool m_ButtonChanged[kMouseButtonCount] = {};
     std::vector<uint32_t> m_KeysWentDown, m_KeysWentUp, m_ButtonsWentDown, m_ButtonsWentUp;
     PadSlot m_Pads[kPadCount];
     std::unique_ptr<CInputScript> m_Script;

@@ -118,6 +118,16 @@ bool ParseDownUp(const std::string& token, bool& down)
     return down || word == "UP";
 }
 
+// The character a key types, or 0: letters (capitals with Shift), digits and the space bar.
+uint32_t TypedCharacter(uint32_t vk, bool shift)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return shift ? vk : vk - 'A' + 'a';
+    if ((vk >= '0' && vk <= '9' && !shift) || vk == win::VK_SPACE)
+        return vk;
+    return 0;
+}
+
 } // namespace
 
 CInputScript::~CInputScript()
@@ -284,13 +294,23 @@ void CInputScript::Feed(Event event)
 {
     win::Message& m = event.message;
     switch (event.kind) {
-    case Event::Key:
+    case Event::Key: {
         if (m.vk == win::VK_CONTROL)
             m_Ctrl = event.down;
         else if (m.vk == win::VK_SHIFT)
             m_Shift = event.down;
         win::PostMessage(m);
+        // As a keyboard types: a letter, digit or space key going down without Ctrl also gives
+        // its character (the developer panels' text fields read characters).
+        const uint32_t character = TypedCharacter(m.vk, m_Shift);
+        if (event.down && !m_Ctrl && character != 0) {
+            win::Message typed;
+            typed.code = win::WM_CHAR;
+            typed.character = character;
+            win::PostMessage(typed);
+        }
         return;
+    }
     case Event::Mouse: {
         if (m.x < 0) {
             m.x = m_MouseX;

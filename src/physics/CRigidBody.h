@@ -109,7 +109,6 @@ public:
     uint16_t GetId() const { return m_Id; }
     bool IsRegistered() const { return m_Id != kNoId; }
     void* GetOwner() const { return m_Owner; }
-    void SetOwner(void* owner) { m_Owner = owner; }
     bool HasCollisionCallbackFlag() const { return m_CollisionCallback; }
     float GetMass() const { return m_Mass; }
     const CVector3D& GetDimensions() const { return m_Dimensions; }

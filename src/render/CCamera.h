@@ -61,10 +61,7 @@ public:
     const CFrustum& GetFrustum() const { return m_Frustum; }
     unsigned GetViewportWidth() const { return m_ViewportWidth; }
     unsigned GetViewportHeight() const { return m_ViewportHeight; }
-    float GetNear() const { return m_Near; }
-    float GetFar() const { return m_Far; }
     float GetFieldOfView() const { return m_FieldOfView; }
-    void SetFieldOfView(float radians) { m_FieldOfView = radians; }
     // Fixed when the camera is made; later viewport changes leave it alone.
     float GetAspect() const { return m_Aspect; }
 

@@ -117,15 +117,17 @@ public:
     void SetPreSceneCallback(PreSceneCallback callback) { m_PreScene = callback; }
     PreSceneCallback GetPreSceneCallback() const { return m_PreScene; }
 
+    // Bit value 2 draws the queued debug lines, bit value 1 depth-tests them.
     static void SetDebugDrawFlags(uint8_t bits) { s_DebugDrawFlags |= bits; }
     static void ClearDebugDrawFlags(uint8_t bits) { s_DebugDrawFlags &= static_cast<uint8_t>(~bits); }
-    // Bit value 2 draws the queued debug lines, bit value 1 depth-tests them.
-    static unsigned char s_DebugDrawFlags;
+    static uint8_t GetDebugDrawFlags() { return s_DebugDrawFlags; }
 
     // Packs colour channels on the 0-255 scale as ARGB, each truncated and clamped to 0..255.
     static uint32_t PackColour(float r, float g, float b, float a);
 
 private:
+    static unsigned char s_DebugDrawFlags;
+
     void SetDeviceTransforms();
     void FlushDebugVertices(gfx::PrimitiveType type, const std::vector<DebugVertex>& vertices,
                             std::unique_ptr<gfx::VertexBuffer>& buffer);

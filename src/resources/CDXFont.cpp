@@ -5,6 +5,8 @@
 #include "render/CRenderer.h"
 #include "resources/CResourceManager.h"
 
+#include <cmath>
+
 namespace Vesk {
 
 namespace {
@@ -73,6 +75,11 @@ gfx::PixelRect CDXFont::GetPixelRect() const
 }
 
 uint32_t CDXFont::GetPackedColour() const { return PackArgb(m_Color[0], m_Color[1], m_Color[3], m_Color[2]); }
+
+int CDXFont::MeasureWidth(const std::string& text) const
+{
+    return m_pFont ? static_cast<int>(std::ceil(m_pFont->MeasureWidth(text))) : 0;
+}
 
 void CDXFont::Draw()
 {

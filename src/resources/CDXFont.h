@@ -23,6 +23,8 @@ public:
     // The colour bytes come as alpha, red, blue, green; Draw packs them as ARGB.
     void SetText(const std::string& text, unsigned top, unsigned left, unsigned right, unsigned bottom,
                  unsigned char alpha, unsigned char red, unsigned char blue, unsigned char green) override;
+    int MeasureWidth(const std::string& text) const override;
+    int GetLineHeight() const override { return m_pFont ? m_pFont->GetLineHeight() : 0; }
 
     int GetHeight() const { return m_Height; }
     int GetWeight() const { return m_Weight; }

@@ -14,6 +14,10 @@ public:
     // Rectangle in pixels; the colour bytes come in the order alpha, red, blue, green.
     virtual void SetText(const std::string& text, unsigned top, unsigned left, unsigned right, unsigned bottom,
                          unsigned char alpha, unsigned char red, unsigned char blue, unsigned char green) = 0;
+    // The width of the text's longest line and the height of a line, in pixels; 0 for a font
+    // that draws nothing.
+    virtual int MeasureWidth(const std::string& text) const = 0;
+    virtual int GetLineHeight() const = 0;
 };
 
 } // namespace Vesk

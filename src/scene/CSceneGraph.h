@@ -67,12 +67,15 @@ public:
 
     // Called before the early buckets and after the late ones; empty functions until other
     // parts install their own.
-    Hook m_PreDrawHook;
-    Hook m_PostDrawHook;
+    void SetPreDrawHook(Hook hook) { m_PreDrawHook = hook; }
+    void SetPostDrawHook(Hook hook) { m_PostDrawHook = hook; }
+    Hook GetPostDrawHook() const { return m_PostDrawHook; }
     // Free for game code; emptied by Reset, otherwise not read by the scene graph.
     std::vector<ISceneNode*> m_UserNodes;
 
 private:
+    Hook m_PreDrawHook;
+    Hook m_PostDrawHook;
     // The pools are declared before the tree so that they outlive every node.
     NodePool<CGeomNode> m_GeomPool;
     NodePool<CTransformNode> m_TransformPool;

@@ -10,6 +10,19 @@
 
 namespace Vesk {
 
+namespace {
+
+// Drawing it would change no pixel: it has no sprite, is fully transparent or covers no area (a
+// frame of no size, a scale of 0), as its update has just handed colour and transform over.
+bool ShowsNothing(const CDisplayObject2D& object)
+{
+    const CRect2D& rect = object.GetScreenRect();
+    return !object.GetSprite() || object.GetSprite()->GetColor().a <= 0.0f || rect.right <= rect.left ||
+           rect.bottom <= rect.top;
+}
+
+} // namespace
+
 CDisplay2DSystem::~CDisplay2DSystem() { Shutdown(); }
 
 void CDisplay2DSystem::AddObject(CDisplayObject2D* object, int layer)
@@ -70,7 +83,7 @@ void CDisplay2DSystem::UpdateObjects(float dt, bool draw)
             continue;
         entry.second->Update(dt);
         // The update may have taken the object off its layer, or deleted it.
-        if (draw && entry.second && entry.second->GetSprite())
+        if (draw && entry.second && !ShowsNothing(*entry.second))
             entry.second->GetSprite()->Draw(static_cast<unsigned>(entry.second->GetFrame()));
     }
     m_Rendering = false;

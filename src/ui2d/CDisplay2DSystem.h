@@ -1,6 +1,7 @@
 // The HUD and GUI pictures on numbered layers, drawn once a frame after the 3D pass through the
 // renderer's 2D sprite batch: lowest layer first, and on one layer in the order of adding, each
-// visible object updated (transform, animation) as it is drawn. Holds the objects without owning
+// visible object updated (transform, animation) as it is drawn; one that would show nothing
+// (fully transparent, or of no size) is updated but not drawn. Holds the objects without owning
 // them; objects may be added, removed or deleted while the layers are being drawn. Each object
 // keeps its own entries, so taking one off costs the same however many objects are shown.
 #pragma once

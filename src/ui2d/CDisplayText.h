@@ -32,7 +32,6 @@ public:
     void SetColor(const Color& color) { m_Color = color; }
     const Color& GetColor() const { return m_Color; }
 
-    void SetFont(IFont* font) { m_pFont = font; }
     IFont* GetFont() const { return m_pFont; }
 
     // Hands text, rectangle and colour to the font and draws; nothing without a font.

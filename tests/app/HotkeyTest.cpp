@@ -53,27 +53,27 @@ protected:
 
 TEST_F(HotkeyTest, CtrlF1AlternatesDebugTextsAndProfiler)
 {
-    const bool profiler = game.m_ShowProfiler;
+    const bool profiler = game.IsProfilerShown();
     Chord(win::VK_F1);
-    EXPECT_NE(game.m_ShowProfiler, profiler);
-    EXPECT_EQ(Vesk::CDebugOutputManager::GetInstance().IsLogHidden(), game.m_ShowProfiler);
-    EXPECT_EQ(Vesk::CDebugOutputManager::GetInstance().AreLinesHidden(), game.m_ShowProfiler);
+    EXPECT_NE(game.IsProfilerShown(), profiler);
+    EXPECT_EQ(Vesk::CDebugOutputManager::GetInstance().IsLogHidden(), game.IsProfilerShown());
+    EXPECT_EQ(Vesk::CDebugOutputManager::GetInstance().AreLinesHidden(), game.IsProfilerShown());
     Chord(win::VK_F1);
-    EXPECT_EQ(game.m_ShowProfiler, profiler);
+    EXPECT_EQ(game.IsProfilerShown(), profiler);
 
     // Without Ctrl, or with Ctrl held from a key that was already down, nothing happens.
     Frame({Key(true, win::VK_F1)});
     Frame({Key(true, win::VK_CONTROL)});
     Frame({Key(false, win::VK_F1), Key(false, win::VK_CONTROL)});
-    EXPECT_EQ(game.m_ShowProfiler, profiler);
+    EXPECT_EQ(game.IsProfilerShown(), profiler);
 }
 
 // A toggle acts once on its own key's key-down, whatever other keys go down in the same frame
 // while Ctrl is held (before or after it).
 TEST_F(HotkeyTest, OtherKeysInTheSameFrameDoNotRepeatAToggle)
 {
-    const auto lineDepth = [] { return (Vesk::CRenderer::s_DebugDrawFlags & 1u) != 0; };
-    const auto profiler = [this] { return game.m_ShowProfiler; };
+    const auto lineDepth = [] { return (Vesk::CRenderer::GetDebugDrawFlags() & 1u) != 0; };
+    const auto profiler = [this] { return game.IsProfilerShown(); };
     const auto bodies = [] { return Game::CDebugSwitches::GetInstance().m_DrawEntityBodies; };
     const struct {
         const char* name;
@@ -106,21 +106,21 @@ TEST_F(HotkeyTest, OtherKeysInTheSameFrameDoNotRepeatAToggle)
 TEST_F(HotkeyTest, CtrlRAndCtrlF9RestartTheState)
 {
     for (uint32_t key : {win::VkFromChar('R'), static_cast<uint32_t>(win::VK_F9)}) {
-        game.m_Status = Vesk::CGameManager::StatusRun;
+        game.ResetStatus();
         Frame({Key(true, key), Key(false, key)});
-        EXPECT_EQ(game.m_Status, Vesk::CGameManager::StatusRun) << key;
+        EXPECT_EQ(game.GetStatus(), Vesk::CGameManager::StatusRun) << key;
         Chord(key);
-        EXPECT_EQ(game.m_Status, Vesk::CGameManager::StatusRestart) << key;
+        EXPECT_EQ(game.GetStatus(), Vesk::CGameManager::StatusRestart) << key;
     }
 }
 
 TEST_F(HotkeyTest, DebugDrawingSwitches)
 {
-    const unsigned char lineFlags = Vesk::CRenderer::s_DebugDrawFlags;
+    const unsigned char lineFlags = Vesk::CRenderer::GetDebugDrawFlags();
     Chord(win::VkFromChar('Q'));
-    EXPECT_EQ(Vesk::CRenderer::s_DebugDrawFlags, lineFlags & ~1u);
+    EXPECT_EQ(Vesk::CRenderer::GetDebugDrawFlags(), lineFlags & ~1u);
     Chord(win::VkFromChar('Q'));
-    EXPECT_EQ(Vesk::CRenderer::s_DebugDrawFlags, lineFlags);
+    EXPECT_EQ(Vesk::CRenderer::GetDebugDrawFlags(), lineFlags);
 
     Chord(win::VkFromChar('I'));
     EXPECT_EQ(Vesk::CSceneGraph::GetInstance().GetDebugFlags() & 2u, 2u);

@@ -38,16 +38,16 @@ TEST(StateSwitcherTest, CtrlF1AlternatesDebugTextsWithTheProfilerOverlayInTheLin
     Vesk::CInputManager::GetInstance().Init();
     Game::CStateSwitcherListener listener;
     Vesk::CDebugOutputManager& debug = Vesk::CDebugOutputManager::GetInstance();
-    bool& showProfiler = Vesk::CGameManager::GetInstance().m_ShowProfiler;
-    ASSERT_TRUE(showProfiler);
+    const auto showProfiler = [] { return Vesk::CGameManager::GetInstance().IsProfilerShown(); };
+    ASSERT_TRUE(showProfiler());
 
     PressCtrlF1();
-    EXPECT_FALSE(showProfiler);
+    EXPECT_FALSE(showProfiler());
     EXPECT_FALSE(debug.IsLogHidden());
     EXPECT_FALSE(debug.AreLinesHidden());
 
     PressCtrlF1();
-    EXPECT_TRUE(showProfiler);
+    EXPECT_TRUE(showProfiler());
     EXPECT_TRUE(debug.IsLogHidden());
     EXPECT_FALSE(debug.AreLinesHidden()) << "the overlay is drawn in the line slots";
 }

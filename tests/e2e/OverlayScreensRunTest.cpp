@@ -38,7 +38,7 @@ TEST(OverlayScreensRunTest, PauseOptionsAndQuestionsOverLevelOneThenQuitSavesThe
     std::string script = "5 mouse move 1880 1050\n";  // the pointer waits in a corner
     script += Tap(300, "ESCAPE");                     // pause
     script += Tap(330, "RIGHT") + Tap(340, "RETURN"); // Options
-    for (int frame : {368, 376, 384, 392, 400})       // to 800 x 600
+    for (int frame : {370, 380, 390, 400})            // to 800 x 600
         script += Tap(frame, "RIGHT");
     script += Tap(410, "RETURN");
     script += Tap(440, "LEFT") + Tap(450, "LEFT") + Tap(460, "RETURN");   // Largest

@@ -1,5 +1,5 @@
 // A start that cannot do what it was asked says so, once in the log and on screen as a notice
-// where line slot 18 stands (34 pixels high from 2 pixels down the 1920 x 1075 viewport), with
+// at the top of the window (34 pixels high from 7 pixels down the 1920 x 1075 viewport), with
 // the developer texts still hidden, and carries on as before: an unknown "initialstate", a
 // missing or unreadable "assets/systemconfig.xml" and a level file that does not load. A start
 // that can do what it was asked shows no notice.
@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kNoticeTop = 2 + 18 * 34, kSlotHeight = 34, kTextLeft = 9;
+const int kNoticeTop = 2 + 5, kSlotHeight = 34, kTextLeft = 9;
 
 // Near-white pixels (the debug texts' colour) in the left part of the notice slot.
 int WhitePixelsInNoticeSlot(const std::string& picture)

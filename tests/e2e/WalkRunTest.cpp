@@ -105,10 +105,11 @@ std::string Script(const Controls& c)
     script += Press(kTitleLeave, c.leaveTitle);
     script += Press(kMenuConfirm, c.confirm);
     script += Press(kLevelConfirm, c.confirm);
-    // Pause, Options, the right arrow pressed twice, back to the pause and on with the play.
+    // Pause, Options, the volume's right arrow (the screen opens with nothing marked, and the
+    // first step marks its second button) pressed twice, back to the pause and on with the play.
     script += Press(kPause, c.pause);
     script += Press(kPause + 20, c.right) + Press(kPause + 30, c.confirm);
-    script += Press(kPause + 60, c.right) + Press(kPause + 68, c.right);
+    script += Press(kPause + 60, c.right);
     script += Press(kPause + 76, c.confirm) + Press(kPause + 84, c.confirm);
     script += Press(kPause + 100, c.back) + Press(kResume, c.pause);
     // A few steps toward the wave, then swing after swing.

@@ -14,7 +14,8 @@ file, the opened file and the rule. Exits 1 when there is a breach.
 Layers, lowest first: platform/ <- engine (include/, src/) <- game/ <- game/editor/ <- app/, with
 tools/, bench/ and tests/ above the layers they name. Inside the engine and inside the game the
 folders stand in rows (the rings below): a folder includes its own files and the folders of the
-rows below it, never one beside or above it.
+rows below it, never one beside or above it, apart from the single headers listed as still to
+untangle.
 """
 import argparse
 import json
@@ -58,8 +59,8 @@ ENGINE_RING = [
     ["debug"],
     ["frame"],
 ]
-# Includes from an engine folder to one beside or above it that are still allowed; none.
-ENGINE_PAIRS_TO_UNTANGLE = {}
+# Includes from an engine folder to a header of one beside or above it that are still allowed; none.
+ENGINE_HEADERS_TO_UNTANGLE = {}
 
 # The game's folders (game/<folder>), bottom row first; the editor is a layer of its own.
 GAME_RING = [
@@ -77,15 +78,24 @@ GAME_RING = [
     ["world"],
     ["states"],
 ]
-# Pairs still to untangle: includes from a game folder to one above it that are still allowed,
-# as (including folder, included folder). The check fails once a listed include is gone, so
-# that the list only shrinks.
-GAME_PAIRS_TO_UNTANGLE = {
-    # Folders that include each other; the other direction goes down the ring.
-    ("entities", "controllers"): "an entity makes and feeds its controller; controllers drive entities",
-    ("entities", "moves"): "a character owns and runs its move queue; the moves act on it",
-    ("entities", "skills"): "a skill pickup reaches the skill list; the list drops its pickups",
-    ("gui", "controllers"): "tweens are controllers run by the controller manager",
+# Headers still to untangle: includes from a game folder to a header of a folder above it that
+# are still allowed, as (including folder, included header) with the reason of the tie. Any other
+# header of that folder stays a breach. The check fails once a listed include is gone, so that
+# the list only shrinks.
+GAME_HEADERS_TO_UNTANGLE = {
+    # An entity makes, owns and feeds its controller; the controllers drive the entities.
+    ("entities", "game/controllers/CControllerManager.h"): "an entity's controller is made by the manager",
+    ("entities", "game/controllers/CGamePrefabSettings.h"): "an entity is made from its prefab settings",
+    ("entities", "game/controllers/IController.h"): "an entity owns and feeds its controller",
+    ("entities", "game/controllers/ISharedCharacterController.h"): "a character joins the group controllers",
+    ("entities", "game/controllers/PrefabRecords.h"): "an entity keeps its prefab records",
+    # A character owns and runs its move queue; the moves act on it.
+    ("entities", "game/moves/CMoveQueue.h"): "a character owns and runs its move queue",
+    # A skill pickup reaches the skill list; the list drops its pickups.
+    ("entities", "game/skills/CGlobalSkillList.h"): "a skill pickup lowers the list's count",
+    # The GUI's tweens are controllers run by the controller manager.
+    ("gui", "game/controllers/CControllerManager.h"): "tweens are made and run by the controller manager",
+    ("gui", "game/controllers/IController.h"): "tweens are controllers",
 }
 
 # System libraries by the path of their headers, and the layers that may include them.
@@ -151,16 +161,16 @@ def is_platform_private(path):
 
 
 class Ring:
-    """The rows of one layer's folders and the upward includes still allowed among them."""
+    """The rows of one layer's folders and the upward includes of single headers still allowed."""
 
-    def __init__(self, name, rows, pairs_to_untangle):
+    def __init__(self, name, rows, headers_to_untangle):
         self.name = name
         self.row = {folder: number for number, folders in enumerate(rows) for folder in folders}
-        self.pairs_to_untangle = pairs_to_untangle
+        self.headers_to_untangle = headers_to_untangle
 
-    def breach(self, here, there):
-        """Why folder `here` may not include folder `there`, or None when it may."""
-        if here == there or (here, there) in self.pairs_to_untangle:
+    def breach(self, here, there, header):
+        """Why folder `here` may not include `header` of folder `there`, or None when it may."""
+        if here == there or (here, header) in self.headers_to_untangle:
             return None
         if here is None or there is None:
             return f"the {self.name} keeps its files in its folders, not beside them"
@@ -175,8 +185,8 @@ class Ring:
 
 
 RINGS = {
-    "engine": Ring("engine", ENGINE_RING, ENGINE_PAIRS_TO_UNTANGLE),
-    "game": Ring("game", GAME_RING, GAME_PAIRS_TO_UNTANGLE),
+    "engine": Ring("engine", ENGINE_RING, ENGINE_HEADERS_TO_UNTANGLE),
+    "game": Ring("game", GAME_RING, GAME_HEADERS_TO_UNTANGLE),
 }
 
 
@@ -215,7 +225,7 @@ class Checker:
         if is_platform_private(target) and layer != "platform":
             return "a platform-private header, for the platform layer alone"
         if layer == there and layer in RINGS:
-            return RINGS[layer].breach(folder_of(includer), folder_of(target))
+            return RINGS[layer].breach(folder_of(includer), folder_of(target), target)
         return None
 
     @staticmethod
@@ -312,13 +322,13 @@ def plan(checker, units, only):
 
 
 def untangled(edges):
-    """Listed upward includes between folders that no longer happen."""
-    seen = {(layer_of(a), folder_of(a), folder_of(b)) for a, b in edges if layer_of(a) == layer_of(b)}
+    """Listed upward includes of headers that no longer happen."""
+    seen = {(layer_of(a), folder_of(a), b) for a, b in edges if layer_of(a) == layer_of(b)}
     return [
-        f"{ring.name} folder {here} no longer includes {there}: take the pair off the {ring.name} list"
+        f"{ring.name} folder {here} no longer includes {header}: take it off the {ring.name} list"
         for ring in RINGS.values()
-        for here, there in sorted(ring.pairs_to_untangle)
-        if (ring.name, here, there) not in seen
+        for here, header in sorted(ring.headers_to_untangle)
+        if (ring.name, here, header) not in seen
     ]
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layering check's own test. One-line files that break the layering, one breach each, are
 planted in a scratch copy of the project, which CMake configures with the project's own include
-roots; the check must report every one with the file it opens and the rule, and pass a clean one.
+roots; the check must report every one with the file it opens and the rule, and pass clean ones.
 
     test_check_layers.py --root SOURCE_DIR --build BUILD_DIR
 """
@@ -26,6 +26,7 @@ BREACHES = [
     ("game/world/PlantedBullet.cpp", "#include <bullet/btBulletDynamicsCommon.h>", "btBulletDynamicsCommon.h: Bullet belongs to engine and tests/engine, not game"),
     ("game/world/PlantedGL.cpp", '#include "platform/gfx/detail/GL.h"', "platform/gfx/detail/GL.h: a platform-private header, for the platform layer alone"),
     ("src/core/PlantedFrame.cpp", '#include "../frame/CGameManager.h"', "src/frame/CGameManager.h: engine folder core is below frame in the engine ring"),
+    ("game/entities/PlantedController.cpp", '#include "game/controllers/CPlayerController.h"', "game/controllers/CPlayerController.h: game folder entities is below controllers in the game ring"),
 ]
 # Breaches the build itself refuses: the file does not preprocess, and the check says so.
 REFUSED = [
@@ -33,7 +34,17 @@ REFUSED = [
     ("game/world/PlantedEditor.cpp", None, "the level editor sits above the game"),
     ("game/world/PlantedGL.cpp", None, "GL.h is the platform layer's own"),
 ]
-CLEAN = ("game/world/PlantedClean.cpp", '#include "game/world/CGameMaster.h"')
+# Every header of the editor refuses to compile in the game, each included from a file of its own.
+EDITOR_HEADERS = sorted(n for n in os.listdir(os.path.join(HERE, "..", "..", "game", "editor")) if n.endswith(".h"))
+REFUSED += [
+    (f"game/world/PlantedEditor{os.path.splitext(n)[0]}.cpp", f'#include "game/editor/{n}"', "the level editor sits above the game")
+    for n in EDITOR_HEADERS
+]
+# Files that keep the rules: a downward include, and an upward one of a header the list allows.
+CLEAN = [
+    ("game/world/PlantedClean.cpp", '#include "game/world/CGameMaster.h"'),
+    ("game/entities/PlantedAllowed.cpp", '#include "game/controllers/IController.h"'),
+]
 
 
 def cache_value(build, name):
@@ -60,7 +71,7 @@ class PlantedBreachTest(unittest.TestCase):
             else:
                 shutil.copy2(origin, os.path.join(source, name))
         cls.planted = {}
-        for path, line, _ in BREACHES + [r for r in REFUSED if r[1]] + [(CLEAN[0], CLEAN[1], None)]:
+        for path, line, _ in BREACHES + [r for r in REFUSED if r[1]] + [(path, line, None) for path, line in CLEAN]:
             with open(os.path.join(source, path), "w", encoding="utf-8") as handle:
                 handle.write(line + "\n")
             cls.planted[path] = os.path.join(source, path)
@@ -101,8 +112,8 @@ class PlantedBreachTest(unittest.TestCase):
                     f"no refusal '{expected}' for {path} in:\n{report}",
                 )
 
-    def test_a_clean_file_passes(self):
-        status, report = self.check(CLEAN[0])
+    def test_clean_files_pass(self):
+        status, report = self.check(*[path for path, _ in CLEAN])
         self.assertEqual(status, 0, report)
         self.assertIn("0 breach(es)", report)
 

@@ -25,8 +25,6 @@ public:
     // Every vertex of frame 0, unpacked, with z negated.
     void GetVertexPositions(std::vector<CVector3D>& out) const override;
 
-    const CMD2Model* GetModel() const { return m_Model.get(); }
-
 private:
     std::shared_ptr<CMD2Model> m_Model;
     std::unique_ptr<gfx::VertexBuffer> m_Buffer;

@@ -94,3 +94,40 @@ TEST_F(DevGuiFrameTest, BarDrawsInEditorStatesOnly)
     EXPECT_FALSE(IDevGUI::GetInstance().HandleMessage(KeyDown(win::VK_F1)));
     EXPECT_EQ(1, presses.count);
 }
+
+win::Message Mouse(uint32_t code, int x, int y)
+{
+    win::Message message;
+    message.code = code;
+    message.x = x;
+    message.y = y;
+    return message;
+}
+
+// A mouse press that begins over a panel is the panels' until its release, also when the panels
+// go in between (the game never sees a release of a press it did not see).
+TEST_F(DevGuiFrameTest, AMousePressOverAPanelIsThePanelsUntilItsRelease)
+{
+    IDevGUI& gui = IDevGUI::GetInstance();
+    Vesk::CDevGUIBar menus = IDevGUI::NewBar("Menus");
+    Presses presses;
+    ASSERT_TRUE(menus.AddButton("NewLevelBtn", &Press, &presses, "label='New Level..'"));
+    IDevGUI::Define("Menus position='100 150' size='200 200'");
+    const int insideX = 200, insideY = 250, outsideX = 400, outsideY = 480;
+    m_Game.PushState(new NamedState("CPlayState"));
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    m_Game.Update();
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY));
+    m_Game.Update();
+    m_Game.Update();
+
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, insideX, insideY)));
+    m_Game.PopState(); // the editor closes while the button is held
+    m_Game.Update();
+    m_Game.Update();
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY)));
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, outsideX, outsideY))) << "the release of the panels' press";
+    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY)));
+
+    EXPECT_EQ(0, presses.count);
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ TEST_F(GameManagerTest, FreezeGivesSlowMotionThenFrozenFramesThenNormalTime)
     m_Game->ChangeState(state);
     m_FrameTicks = 20; // 0.02 s per frame
     m_Game->Update();  // the first frame has no measured duration yet
-    m_Game->m_FreezeTimer = 0.75f;
+    m_Game->SetFreezeTimer(0.75f);
 
     // Unscaled countdown: 0.75 -> above 0.1 for 32 frames of 0.02 s, then frozen until 0.
     // The clock hands the steps down: effects keep the frame's own step in frozen frames.
@@ -121,7 +122,7 @@ TEST_F(GameManagerTest, FreezeGivesSlowMotionThenFrozenFramesThenNormalTime)
     const Vesk::CFrameClock& clock = Vesk::CFrameClock::GetInstance();
     for (int i = 0; i < 40; ++i) {
         m_Game->Update();
-        statuses.push_back(m_Game->m_Status);
+        statuses.push_back(m_Game->GetStatus());
         effectSteps.push_back(clock.GetEffectStep());
         EXPECT_EQ(state->m_Steps.back(), clock.GetTimeStep());
         EXPECT_EQ(m_Game->GetFrameCount(), clock.GetFrameIndex());
@@ -154,12 +155,12 @@ TEST_F(GameManagerTest, LongFrameIsCappedAndFreezeRaisedWhileFrozenStaysFrozen)
 
     m_FrameTicks = 10;
     m_Game->Update();
-    m_Game->m_FreezeTimer = 0.05f;
+    m_Game->SetFreezeTimer(0.05f);
     m_Game->Update();
-    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
-    m_Game->m_FreezeTimer = 0.5f;
+    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
+    m_Game->SetFreezeTimer(0.5f);
     m_Game->Update();
-    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
+    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
     EXPECT_EQ(0.0f, state->m_Steps.back());
 }
 
@@ -206,7 +207,7 @@ TEST_F(GameManagerTest, FrameEndHookSeesEveryFrameBeforeItsStateRequests)
     EXPECT_EQ(2u, frames.size());
 }
 
-TEST_F(GameManagerTest, ChangeReplacesOnlyTheTopAndPopOnEmptyStackDoesNothing)
+TEST_F(GameManagerTest, ChangeReplacesOnlyTheTop)
 {
     m_Game->PushState(new RecordingState("A"));
     m_Game->PushState(new RecordingState("B"));
@@ -217,12 +218,82 @@ TEST_F(GameManagerTest, ChangeReplacesOnlyTheTopAndPopOnEmptyStackDoesNothing)
     EXPECT_EQ((std::vector<std::string>{"B.Update", "B.Exit", "B.Cleanup", "B.Delete", "C.Init", "C.Enter"}),
               TakeCalls());
     ASSERT_EQ(2u, m_Game->GetStateCount());
+    EXPECT_EQ("C", m_Game->GetCurrentState()->GetName());
+}
 
-    m_Game->PopState();
-    m_Game->PopState();
-    m_Game->PopState();
-    m_Game->Update();
-    EXPECT_EQ(0u, m_Game->GetStateCount());
+// Only quitting ends the game: pops never take the last state unless a state queued after them
+// takes its place, and the frames go on being counted (a run with a frame limit ends).
+TEST_F(GameManagerTest, PopsNeverEmptyTheStack)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> below; // states under the one that requests, bottom first
+        std::function<void(CGameManager&)> requests;
+        std::vector<std::string> after; // the stack after the frame, bottom first
+    } cases[] = {
+        {"two pops over one state below",
+         {"A"},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PopState();
+         },
+         {"A"}},
+        {"three pops over one state below",
+         {"A"},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PopState();
+             g.PopState();
+         },
+         {"A"}},
+        {"a pop of the only state", {}, [](CGameManager& g) { g.PopState(); }, {"Top"}},
+        {"a pop, then a push that takes its place",
+         {},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PushState(new RecordingState("New"));
+         },
+         {"New"}},
+        {"two pops, then a push",
+         {"A"},
+         [](CGameManager& g) {
+             g.PopState();
+             g.PopState();
+             g.PushState(new RecordingState("New"));
+         },
+         {"New"}},
+        {"a pop, then a change",
+         {},
+         [](CGameManager& g) {
+             g.PopState();
+             g.ChangeState(new RecordingState("New"));
+         },
+         {"New"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : c.below)
+            m_Game->PushState(new RecordingState(name));
+        auto* top = new RecordingState("Top");
+        m_Game->PushState(top);
+        m_Game->Update();
+        top->m_OnUpdate = [this, &c] { c.requests(*m_Game); };
+        m_Game->Update();
+        std::vector<std::string> stack;
+        while (m_Game->GetStateCount() > 0) {
+            stack.insert(stack.begin(), m_Game->GetCurrentState()->GetName());
+            if (m_Game->GetStateCount() == 1)
+                break;
+            m_Game->PopState();
+            m_Game->Update();
+        }
+        EXPECT_EQ(c.after, stack);
+        const uint64_t frames = m_Game->GetFrameCount();
+        m_Game->Update();
+        EXPECT_EQ(frames + 1, m_Game->GetFrameCount());
+        m_Game->PopAllStates();
+        EXPECT_EQ(0u, m_Game->GetStateCount());
+    }
 }
 
 TEST_F(GameManagerTest, LevelEditorOnTopUpdatesTheStateBelowToo)
@@ -277,10 +348,10 @@ TEST_F(GameManagerTest, RestartCallsExitAndEnterOnTheSameState)
 {
     m_Game->PushState(new RecordingState("A"));
     TakeCalls();
-    m_Game->m_Status = CGameManager::StatusRestart;
+    m_Game->RequestRestart();
     m_Game->Update();
     EXPECT_EQ((std::vector<std::string>{"A.Update", "A.Exit", "A.Enter"}), TakeCalls());
-    EXPECT_EQ(CGameManager::StatusRun, m_Game->m_Status);
+    EXPECT_EQ(CGameManager::StatusRun, m_Game->GetStatus());
 }
 
 TEST_F(GameManagerTest, RestartIsKeptWhenTheSameFrameFreezes)
@@ -288,11 +359,11 @@ TEST_F(GameManagerTest, RestartIsKeptWhenTheSameFrameFreezes)
     m_Game->PushState(new RecordingState("A"));
     m_Game->Update();
     TakeCalls();
-    m_Game->m_Status = CGameManager::StatusRestart;
-    m_Game->m_FreezeTimer = 0.05f;
+    m_Game->RequestRestart();
+    m_Game->SetFreezeTimer(0.05f);
     m_Game->Update();
     EXPECT_EQ((std::vector<std::string>{"A.Update", "A.Exit", "A.Enter"}), TakeCalls());
-    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
+    EXPECT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
 }
 
 TEST_F(GameManagerTest, QuitStatusAndFrameLimitPostTheQuitMessage)
@@ -301,7 +372,7 @@ TEST_F(GameManagerTest, QuitStatusAndFrameLimitPostTheQuitMessage)
     QuitPosted();
     m_Game->Update();
     EXPECT_FALSE(QuitPosted());
-    m_Game->m_Status = CGameManager::StatusQuit;
+    m_Game->RequestQuit();
     m_Game->Update();
     EXPECT_TRUE(QuitPosted());
 
@@ -320,9 +391,9 @@ TEST_F(GameManagerTest, ProfilerOverlayShowsTheRealFrameRateAlsoWhenFrozen)
     m_Game->Update();
     EXPECT_EQ("FPS : 0", debug.GetLine(0)) << "the first frame has no measured duration";
 
-    m_Game->m_FreezeTimer = 0.05f;
+    m_Game->SetFreezeTimer(0.05f);
     m_Game->Update();
-    ASSERT_EQ(CGameManager::StatusFrozen, m_Game->m_Status);
+    ASSERT_EQ(CGameManager::StatusFrozen, m_Game->GetStatus());
     EXPECT_EQ("FPS : 50", debug.GetLine(0));
     const char* const names[] = {"FRAME_COLLISION", "FRAME_STATE_UPDATE", "FRAME_COLLISIONRES_PHYSICS",
                                  "FRAME_AUDIO",     "FRAME_RENDERING_3D", "FRAME_RENDERING_2D",
@@ -334,7 +405,7 @@ TEST_F(GameManagerTest, ProfilerOverlayShowsTheRealFrameRateAlsoWhenFrozen)
     }
 
     debug.SetLine("kept", 0);
-    m_Game->m_ShowProfiler = false;
+    m_Game->SetProfilerShown(false);
     m_Game->Update();
     EXPECT_EQ("kept", debug.GetLine(0));
 }

@@ -128,12 +128,30 @@ TEST_F(InputManagerTest, KeyStatesFollowEventScriptsOverFrames)
           {{}, {{R, 0, true, false, false}}},
           {{Key(false, R)}, {{R, 0, false, false, true}}},
           {{}, {{R, 0, false, false, false}}}}},
-        {"press and release inside one frame",
-         {{{Key(true, R), Key(false, R)}, {{R, 0, false, false, false}}}, {{}, {{R, 0, false, false, false}}}}},
+        {"press and release inside one frame: the release waits for the next frame",
+         {{{Key(true, R), Key(false, R)}, {{R, 0, true, true, false}}},
+          {{}, {{R, 0, false, false, true}}},
+          {{}, {{R, 0, false, false, false}}}}},
         {"release and press again inside one frame",
          {{{Key(true, R)}, {}},
-          {{Key(false, R), Key(true, R)}, {{R, 0, true, false, false}}},
+          {{Key(false, R), Key(true, R)}, {{R, 0, false, false, true}}},
+          {{}, {{R, 0, true, true, false}}},
           {{}, {{R, 0, true, false, false}}}}},
+        {"two taps inside one frame, then a third in the next",
+         {{{Key(true, R), Key(false, R), Key(true, R), Key(false, R)}, {{R, 0, true, true, false}}},
+          {{Key(true, R), Key(false, R)}, {{R, 0, false, false, true}}},
+          {{}, {{R, 0, true, true, false}}},
+          {{}, {{R, 0, false, false, true}}},
+          {{}, {{R, 0, true, true, false}}},
+          {{}, {{R, 0, false, false, true}}},
+          {{}, {{R, 0, false, false, false}}}}},
+        {"Ctrl+R tapped inside one frame",
+         {{{Key(true, CTRL), Key(true, R), Key(false, R), Key(false, CTRL)},
+           {{R, CTRL, true, true, false}, {CTRL, 0, true, true, false}}},
+          {{}, {{R, 0, false, false, true}, {CTRL, 0, false, false, true}}}}},
+        {"a held key repeats without waiting",
+         {{{Key(true, R), Key(true, R), Key(true, R)}, {{R, 0, true, true, false}}},
+          {{Key(true, R), Key(false, R)}, {{R, 0, false, false, true}}}}},
         {"Ctrl chord",
          {{{Key(true, CTRL)}, {{CTRL, 0, true, true, false}, {R, CTRL, false, false, false}}},
           {{Key(true, R)}, {{R, CTRL, true, true, false}, {R, 0, true, true, false}}},
@@ -170,9 +188,12 @@ TEST_F(InputManagerTest, ListenersHearEveryKeyInOrderAndSeeTheStateAsItIsDeliver
     bool pressedWithCtrl = false;
     first.onDown = [&] { pressedWithCtrl = pressedWithCtrl || input.IsKeyPressed(R, CTRL); };
     Frame({Key(true, CTRL), Key(true, R), Key(false, R)});
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"first down 17", "first down 82", "first up 82"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"first down 17", "first down 82"}));
     EXPECT_TRUE(pressedWithCtrl) << "a hotkey sees its chord while the key's down event is delivered";
-    EXPECT_FALSE(input.IsKeyPressed(R, CTRL));
+    EXPECT_TRUE(input.IsKeyPressed(R, CTRL)) << "the release let go in the same frame waits for the next";
+    Frame();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"first up 82"}));
+    EXPECT_TRUE(input.IsKeyReleased(R, CTRL));
 }
 
 TEST_F(InputManagerTest, ListenersAddedOrRemovedDuringDelivery)
@@ -222,10 +243,11 @@ TEST_F(InputManagerTest, MouseButtonsWheelAndListeners)
     EXPECT_FALSE(input.IsWheelUp());
     Frame({Mouse(win::WM_RBUTTONUP, 5, 6), Mouse(win::WM_MBUTTONDOWN, 7, 8), Mouse(win::WM_MBUTTONUP, 7, 8)});
     EXPECT_TRUE(input.IsMouseButtonReleased(1));
-    EXPECT_FALSE(input.IsMouseButtonPressed(2));
+    EXPECT_TRUE(input.IsMouseButtonPressed(2)) << "a click inside one frame presses in it";
     EXPECT_FALSE(input.IsMouseButtonReleased(2));
     EXPECT_FALSE(input.IsWheelDown()) << "wheel flags last one frame";
     Frame({Mouse(win::WM_MOUSEWHEEL, 0, 0, 0)});
+    EXPECT_TRUE(input.IsMouseButtonReleased(2)) << "and lets go in the next";
     EXPECT_TRUE(input.IsWheelUp()) << "a delta of 0 counts as up";
     EXPECT_FALSE(input.IsMouseButtonDown(7));
 
@@ -236,6 +258,100 @@ TEST_F(InputManagerTest, MouseButtonsWheelAndListeners)
     EXPECT_EQ(mouse.events[1].wheelDelta, -120);
     EXPECT_FALSE(mouse.events[1].wheelUp);
     EXPECT_EQ(mouse.events[3].button, 2);
+}
+
+// A slow frame: a key, a mouse button or a pad button goes down and up again between two frames.
+// Each device gives exactly one press, in the frame that follows, and one release, in the frame
+// after it; the listeners hear the two in the same frames.
+TEST_F(InputManagerTest, ATapBetweenTwoFramesIsAPressAndThenARelease)
+{
+    MouseLogger mouse;
+    KeyLogger keys("keys");
+    PadLogger pads;
+    const struct {
+        const char* device;
+        std::function<void()> tap; // down and up between two frames
+        std::function<bool()> pressed, released;
+        std::vector<std::string> heardPressed, heardReleased;
+        bool readAsAFrameBegins; // the pad: its readings are taken when a frame begins
+    } cases[] = {
+        {"key",
+         [] {
+             Vesk::CWindowSystem::GetInstance().WndProc(Key(true, win::VK_RETURN));
+             Vesk::CWindowSystem::GetInstance().WndProc(Key(false, win::VK_RETURN));
+         },
+         [this] { return input.IsKeyPressed(win::VK_RETURN); },
+         [this] { return input.IsKeyReleased(win::VK_RETURN); },
+         {"keys down 13"},
+         {"keys up 13"},
+         false},
+        {"mouse button",
+         [] {
+             Vesk::CWindowSystem::GetInstance().WndProc(Mouse(win::WM_LBUTTONDOWN, 10, 20));
+             Vesk::CWindowSystem::GetInstance().WndProc(Mouse(win::WM_LBUTTONUP, 10, 20));
+         },
+         [this] { return input.IsMouseButtonPressed(0); },
+         [this] { return input.IsMouseButtonReleased(0); },
+         {"down"},
+         {"up"},
+         false},
+        {"pad button",
+         [this] {
+             pad::Gamepad g;
+             g.buttons = pad::BUTTON_A;
+             m_Pads.SetGamepad(0, g);
+             m_Pads.SetGamepad(0, pad::Gamepad{});
+         },
+         [] { return false; },
+         [this] { return input.IsPadButtonReleased(0, pad::VK_PAD_A); },
+         {"pad0 down 5800"},
+         {"pad0 up 5800"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        ASSERT_TRUE(input.Init());
+        Frame();
+        TakeLog();
+        // The run loop's turn: the frame begins, the messages of the time since come in, it ends.
+        input.BeginFrame();
+        c.tap();
+        input.EndFrame();
+        if (c.readAsAFrameBegins) {
+            EXPECT_TRUE(TakeLog().empty());
+            Frame();
+        } else {
+            EXPECT_TRUE(c.pressed());
+        }
+        EXPECT_FALSE(c.released());
+        EXPECT_EQ(c.heardPressed, TakeLog());
+        Frame();
+        EXPECT_FALSE(c.pressed());
+        EXPECT_TRUE(c.released());
+        EXPECT_EQ(c.heardReleased, TakeLog());
+        Frame();
+        EXPECT_FALSE(c.pressed());
+        EXPECT_FALSE(c.released());
+        EXPECT_TRUE(TakeLog().empty());
+    }
+
+    // The mouse keeps its order: a move after a release that waits comes after it, so the release
+    // happens where the button was let go.
+    Frame({Mouse(win::WM_LBUTTONDOWN, 10, 20), Mouse(win::WM_LBUTTONUP, 30, 40), Mouse(win::WM_MOUSEMOVE, 50, 60)});
+    EXPECT_EQ((std::vector<std::string>{"down"}), TakeLog());
+    mouse.events.clear();
+    Frame();
+    EXPECT_EQ((std::vector<std::string>{"up", "move"}), TakeLog());
+    ASSERT_EQ(2u, mouse.events.size());
+    EXPECT_EQ(30, mouse.events[0].x);
+    EXPECT_EQ(50, mouse.events[1].x);
+    // Other keys do not wait for the one held back.
+    Frame({Key(true, R), Key(false, R), Key(true, CTRL)});
+    EXPECT_TRUE(input.IsKeyPressed(CTRL));
+    EXPECT_TRUE(input.IsKeyPressed(R));
+    Frame();
+    EXPECT_TRUE(input.IsKeyReleased(R));
+    EXPECT_TRUE(input.IsKeyDown(CTRL));
 }
 
 TEST_F(InputManagerTest, MousePositionIsAFractionOfTheLetterBoxedViewport)

@@ -133,6 +133,35 @@ TEST(InputScriptTest, EventsArePostedAtTheirFrameAsWindowMessages)
     EXPECT_TRUE(DrainPosted().empty());
 }
 
+// As a keyboard types: a letter, digit or space key going down also gives its character, which
+// the developer panels' text fields read; Shift makes capitals, Ctrl types nothing.
+TEST(InputScriptTest, KeysThatTypeAlsoPostTheirCharacter)
+{
+    const struct {
+        const char* lines;
+        std::vector<uint32_t> characters;
+    } cases[] = {
+        {"0 key down A\n0 key up A\n", {'a'}},
+        {"0 key down 7\n0 key down SPACE\n", {'7', ' '}},
+        {"0 key down SHIFT\n0 key down B\n0 key up SHIFT\n0 key down C\n", {'B', 'c'}},
+        {"0 key down CONTROL\n0 key down A\n", {}},
+        {"0 key down F1\n0 key down RETURN\n0 key up Z\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        DrainPosted();
+        CInputScript script;
+        std::istringstream in(c.lines);
+        script.Parse(in, "inline");
+        script.Pump(0);
+        std::vector<uint32_t> characters;
+        for (const win::Message& message : DrainPosted())
+            if (message.code == win::WM_CHAR)
+                characters.push_back(message.character);
+        EXPECT_EQ(c.characters, characters);
+    }
+}
+
 struct ChordListener : Vesk::IKeyboardListener {
     void OnKeyDown(const Vesk::KeyEvent&) override
     {

@@ -84,7 +84,7 @@ TEST_F(RendererFrameTest, NarrowCameraGetsPillarsLeftAndRight)
 
 TEST_F(RendererFrameTest, DebugLinesWithAndWithoutDepthTest)
 {
-    const unsigned char saved = CRenderer::s_DebugDrawFlags;
+    const uint8_t saved = CRenderer::GetDebugDrawFlags();
     CCamera& camera = *CCameraManager::GetInstance().GetCurrentCamera();
     camera.Reset(); // eye (0, 0, -40) towards the origin
 
@@ -97,7 +97,8 @@ TEST_F(RendererFrameTest, DebugLinesWithAndWithoutDepthTest)
     buffer->Unlock();
 
     for (unsigned char flags : {3, 2}) {
-        CRenderer::s_DebugDrawFlags = flags;
+        CRenderer::ClearDebugDrawFlags(0xFF);
+        CRenderer::SetDebugDrawFlags(flags);
         BeginFrame();
         camera.Update(0.0f);
         gfx::Device& device = *m_Renderer.GetDevice();
@@ -112,7 +113,8 @@ TEST_F(RendererFrameTest, DebugLinesWithAndWithoutDepthTest)
         EXPECT_EQ(Pixel(400, 300), flags == 3 ? kRed : kGreen) << "flags " << int(flags);
         EXPECT_EQ(Pixel(100, 300), kGreen) << "flags " << int(flags); // beside the square
     }
-    CRenderer::s_DebugDrawFlags = saved;
+    CRenderer::ClearDebugDrawFlags(0xFF);
+    CRenderer::SetDebugDrawFlags(saved);
 }
 
 TEST_F(RendererFrameTest, ResetTakesTheNewBackBufferSize)

@@ -106,17 +106,18 @@ TEST_F(RendererDebugQueuesTest, GridLineCounts)
 TEST_F(RendererDebugQueuesTest, LinesNeverPileUpWhileHidden)
 {
     CRenderer& renderer = CRenderer::GetInstance();
-    const unsigned char saved = CRenderer::s_DebugDrawFlags;
+    const uint8_t saved = CRenderer::GetDebugDrawFlags();
     CRenderer::ClearDebugDrawFlags(2);
-    EXPECT_EQ(CRenderer::s_DebugDrawFlags, 1);
+    EXPECT_EQ(CRenderer::GetDebugDrawFlags(), 1);
     for (int frame = 0; frame < 3; ++frame) {
         renderer.DrawLine(CVector3D(), CVector3D(1, 1, 1), 255, 255, 255);
         renderer.RenderDebugLines();
     }
     EXPECT_TRUE(renderer.GetQueuedLines().empty());
     CRenderer::SetDebugDrawFlags(2);
-    EXPECT_EQ(CRenderer::s_DebugDrawFlags, 3);
-    CRenderer::s_DebugDrawFlags = saved;
+    EXPECT_EQ(CRenderer::GetDebugDrawFlags(), 3);
+    CRenderer::ClearDebugDrawFlags(0xFF);
+    CRenderer::SetDebugDrawFlags(saved);
 }
 
 TEST_F(RendererDebugQueuesTest, QuadsAndTrianglesFarthestFirst)

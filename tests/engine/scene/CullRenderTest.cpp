@@ -125,7 +125,7 @@ TEST_F(SceneWalkTest, BucketsDrawNegativeKeysEarlyAscendingAndTheRestLateDescend
     AddGeom(*parent, "b", &b, 0.0f, {-1});
     AddGeom(*parent, "c", &c, 0.0f, {0});
     AddGeom(*parent, "e", &e, 0.0f, {-1, 2});
-    scene.m_PreDrawHook = [] { CallLog().push_back("pre-draw"); };
+    scene.SetPreDrawHook([] { CallLog().push_back("pre-draw"); });
 
     scene.CullAndRender();
     CallLog().push_back("renderer pass");

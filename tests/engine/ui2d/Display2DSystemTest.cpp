@@ -1,8 +1,10 @@
 // The 2D layers on screen: higher layers over lower ones whatever the order of adding, later
 // objects over earlier ones on a layer, hidden objects neither drawn nor animated, and removals
-// (from the wrong layer, during the drawing, by deleting the object) that leave nothing behind.
+// (from the wrong layer, during the drawing, by deleting the object) that leave nothing behind;
+// objects that show nothing (fully transparent, of no size) are updated but never drawn.
 #include "Display2DFixture.h"
 
+#include "resources/ISprite.h"
 #include "ui2d/CDisplay2DSystem.h"
 #include "ui2d/CDisplayObject2D.h"
 
@@ -148,6 +150,67 @@ TEST_F(Display2DTest, ObjectsRemovedOrDeletedWhileDrawingAreLeftAlone)
     EXPECT_EQ(layers.GetObjectCount(), 0u);
     DrawFrame(0.0f);
     EXPECT_EQ(Pixel(600, 188), kGrey);
+}
+
+// A sheet that counts its draws in place of drawing; one frame of the given size.
+class CountingSprite : public Vesk::ISprite {
+public:
+    explicit CountingSprite(unsigned frameSize)
+    {
+        m_FrameWidth = m_FrameHeight = m_Width = m_Height = frameSize;
+        m_XGrid = m_YGrid = 1;
+    }
+    bool Load(const std::string&) override { return true; }
+    void OnLostDevice() override {}
+    void OnResetDevice() override {}
+    void Draw(unsigned) override { ++m_Draws; }
+    void SetTransform(const CMatrix3&) override {}
+
+    int m_Draws = 0;
+};
+
+// An object drawn through a counting sheet, counting its updates.
+class CountedObject : public CDisplayObject2D {
+public:
+    explicit CountedObject(CountingSprite& sprite) : CDisplayObject2D("red") { m_pSprite = &sprite; }
+    void Update(float dt) override
+    {
+        CDisplayObject2D::Update(dt);
+        ++m_Updates;
+    }
+
+    int m_Updates = 0;
+};
+
+TEST_F(Display2DTest, ObjectsThatShowNothingAreUpdatedButNotDrawn)
+{
+    StartSprites(ui2dtest::SpriteDefinitions());
+    const struct {
+        const char* what;
+        float alpha, scale;
+        unsigned frameSize;
+        bool drawn;
+    } cases[] = {
+        {"opaque", 1.0f, 1.0f, 16, true},
+        {"faint", 0.01f, 1.0f, 16, true},
+        {"small", 1.0f, 0.01f, 16, true},
+        {"fully transparent", 0.0f, 8.0f, 16, false},
+        {"scaled to nothing", 1.0f, 0.0f, 16, false},
+        {"a frame of no size", 1.0f, 1.0f, 0, false},
+    };
+    for (const auto& c : cases) {
+        CountingSprite sprite(c.frameSize);
+        CountedObject object(sprite);
+        object.SetPosition(0.5f, 0.5f);
+        object.SetColor(c.alpha, 1.0f, 1.0f, 1.0f);
+        object.SetScale(c.scale, c.scale);
+        CDisplay2DSystem::GetInstance().AddObject(&object, 0);
+        DrawFrame(0.0f);
+        DrawFrame(0.0f);
+        EXPECT_EQ(object.m_Updates, 2) << c.what;
+        EXPECT_EQ(sprite.m_Draws, c.drawn ? 2 : 0) << c.what;
+        CDisplay2DSystem::GetInstance().RemoveObject(&object, 0);
+    }
 }
 
 } // namespace

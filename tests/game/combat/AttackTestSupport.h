@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(Vesk::CDebugOutputManager::GetInstance().Init());
         Vesk::CCameraManager::GetInstance().CreateCamera<RecordingCamera>("sidescrolling", true);
         RecordingCamera::s_Jolts.clear();
-        Vesk::CGameManager::GetInstance().m_FreezeTimer = 0.0f;
+        Vesk::CGameManager::GetInstance().SetFreezeTimer(0.0f);
         ASSERT_TRUE(Pool().Init());
     }
 

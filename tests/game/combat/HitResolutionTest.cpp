@@ -22,7 +22,8 @@ class HitResolutionTest : public attacktest::AttackFixture {
 protected:
     static std::vector<std::string>& Jolts() { return RecordingCamera::s_Jolts; }
     static std::vector<std::string>& Hooks() { return worldtest::RecordingController::s_Log; }
-    static float& Freeze() { return Vesk::CGameManager::GetInstance().m_FreezeTimer; }
+    static float Freeze() { return Vesk::CGameManager::GetInstance().GetFreezeTimer(); }
+    static void Unfreeze() { Vesk::CGameManager::GetInstance().SetFreezeTimer(0.0f); }
 };
 
 TEST_F(HitResolutionTest, WhichOverlapsBecomeHits)
@@ -205,7 +206,7 @@ TEST_F(HitResolutionTest, ThePlayersHitsFreezeOncePerAttackAndPunchEveryTime)
         Factory().Clear();
         Pool().Shutdown();
         Jolts().clear();
-        Freeze() = 0.0f;
+        Unfreeze();
         AttackDef attack{"Ball"};
         attack.mesh = row.mesh;
         Define({attack});
@@ -215,7 +216,7 @@ TEST_F(HitResolutionTest, ThePlayersHitsFreezeOncePerAttackAndPunchEveryTime)
         ASSERT_NE(nullptr, Pool().SpawnAttack(player, "Ball"));
         Pool().Update(0.1f);
         EXPECT_FLOAT_EQ(row.freeze, Freeze());
-        Freeze() = 0.0f;
+        Unfreeze();
         Pool().Update(0.1f);
         EXPECT_FLOAT_EQ(0.0f, Freeze()) << "once per live attack";
         EXPECT_EQ((std::vector<std::string>{"punch 0.75 0.6 -0.8", "punch 0.75 0.6 -0.8"}), Jolts());
@@ -247,7 +248,7 @@ TEST_F(HitResolutionTest, HitsOnThePlayerShakeTheCamera)
     // Without a camera that takes jolts nothing is jolted or frozen.
     Pool().Shutdown();
     Jolts().clear();
-    Freeze() = 0.0f;
+    Unfreeze();
     Vesk::CCameraManager::GetInstance().SetCurrentCamera("default", true);
     ASSERT_NE(nullptr, Pool().SpawnAttack(enemy, "BoarHeadbutt"));
     Pool().Update(0.1f);

@@ -193,8 +193,7 @@ TEST_F(CLevelEditorTest, TheStartBannerEndsOnTimeAfterTheEditorWasOpenedDuringIt
             Frame();
             ASSERT_FALSE(banner->IsVisible()) << i << " frames after its end";
         }
-        GameManager().PopState();
-        Frame();
+        GameManager().PopAllStates();
         ASSERT_EQ(GameManager().GetStateCount(), 0u);
     }
 }
@@ -273,7 +272,7 @@ TEST_F(CLevelEditorTest, LoadAndNewRestartThePlayStateOnTheirLevel)
     EXPECT_TRUE(Factory().FindPlayer().empty());
     EXPECT_TRUE(Factory().FindByType(Game::DESTRUCTIBLE_OBJECT).empty());
     // A restart of the play state (the editor's Resume, a pause-menu restart) keeps it empty.
-    GameManager().m_Status = Vesk::CGameManager::StatusRestart;
+    GameManager().RequestRestart();
     Frame();
     EXPECT_EQ(Levels().GetLevelName(), "");
     EXPECT_TRUE(Factory().FindPlayer().empty());
@@ -311,7 +310,7 @@ TEST_F(CLevelEditorTest, SaveAsWritesIntoTheLevelsFolderAndSaysWhatHappened)
     Levels().SetLevelFileName(Levels().GetLevelPath());
     Editor().Resume();
     Frame();
-    GameManager().m_Status = Vesk::CGameManager::StatusRestart;
+    GameManager().RequestRestart();
     Frame();
     EXPECT_EQ(Levels().GetLevelName(), "mine");
     EXPECT_EQ(terraintest::V(PositionOf(moved)), terraintest::V(CVector3D(40.0f, 30.0f, 20.0f)));

@@ -49,10 +49,11 @@ protected:
 
     void TearDown() override
     {
-        while (GameManager().GetStateCount() > 0) {
+        while (GameManager().GetStateCount() > 1) {
             GameManager().PopState();
             Frame();
         }
+        GameManager().PopAllStates();
         dialogs::SetFileDialogs(nullptr);
         Levels().SetLevelFileName("");
         Game::ReleaseCubeRenderer();

@@ -38,10 +38,11 @@ protected:
 
     void TearDown() override
     {
-        while (Vesk::CGameManager::GetInstance().GetStateCount() > 0) {
+        while (Vesk::CGameManager::GetInstance().GetStateCount() > 1) {
             Vesk::CGameManager::GetInstance().PopState();
             Frame();
         }
+        Vesk::CGameManager::GetInstance().PopAllStates();
         Game::ReleaseCubeRenderer();
         GuiScreenFixture::TearDown();
     }

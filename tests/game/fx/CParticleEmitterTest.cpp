@@ -1,6 +1,7 @@
 // Particle emitters over a scratch effects file: how particles are made from an effect with the
 // seeded generator, how they age, loop and are handed to the display object, how attribute text
-// is read, what a missing file, effect or attribute gives, and the manager's list.
+// is read, what a missing file, effect or attribute gives, the effects file read once and shared
+// until it changes, and the manager's list.
 #include "FxTestSupport.h"
 
 #include "game/fx/CParticleManager.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -323,6 +326,37 @@ TEST_F(CParticleEmitterTest, ManagerUpdatesEachEntryInOrderAndRemovesTheFirstMat
 
     ASSERT_TRUE(manager.Init());
     EXPECT_TRUE(manager.GetEmitters().empty());
+}
+
+// The file is read and parsed once for every emitter made from it: the same file rewritten in
+// place without a new time stamp (as nothing but this test would) still gives the definitions
+// read first, while a file that changes, or another run directory's, is read again.
+TEST_F(CParticleEmitterTest, TheEffectsFileIsReadOnceAndAgainWhenItChanges)
+{
+    const auto startSize = [](const char* effect) {
+        const auto emitter = Make(effect, 1, 0, 1);
+        return emitter->GetParticles().empty() ? -1.0f : emitter->GetParticles()[0].startSize;
+    };
+    ASSERT_FLOAT_EQ(startSize("fixed"), 1.0f);
+
+    std::string changed = kEffects;
+    const std::string from = R"(startSize="1" endSize="1")", to = R"(startSize="2" endSize="1")";
+    ASSERT_NE(changed.find(from), std::string::npos);
+    changed.replace(changed.find(from), from.size(), to);
+    const std::string path = CParticleEmitter::kEffectsFile;
+    const auto written = std::filesystem::last_write_time(path);
+    testsupport::WriteFile(path, changed);
+    std::filesystem::last_write_time(path, written);
+    EXPECT_FLOAT_EQ(startSize("fixed"), 1.0f) << "the definitions read first are shared";
+
+    std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+    EXPECT_FLOAT_EQ(startSize("fixed"), 2.0f) << "a changed file is read again";
+
+    testsupport::ScratchDir other;
+    testsupport::WriteFile(other.File(CParticleEmitter::kEffectsFile), kEffects);
+    testsupport::WorkingDirectory otherDir;
+    ASSERT_TRUE(otherDir.Enter(other.Path()));
+    EXPECT_FLOAT_EQ(startSize("fixed"), 1.0f) << "another run directory's file is its own";
 }
 
 } // namespace

@@ -150,14 +150,14 @@ TEST_F(CGuiScreenStateTest, TheFirstSelectionIsTakenModuloTheButtonCountOrLeftUn
     Vesk::CGameManager::GetInstance().PopState();
     Frame();
 
-    // Nothing marked: Enter presses nothing until a step marks a button; the first step forward
-    // marks the first button (none is passed over), the first step back the last.
+    // Nothing marked: Enter presses nothing until a step marks a button; the selection starts at
+    // the first button, so the first step forward marks the second and the first step back the last.
     WriteThreeButtons();
     const struct {
         uint32_t key;
         unsigned index;
         int callback;
-    } firstSteps[] = {{kRight, 0, 2}, {kD, 0, 2}, {kLeft, 2, 5}};
+    } firstSteps[] = {{kRight, 1, 3}, {kD, 1, 3}, {kLeft, 2, 5}};
     for (const auto& step : firstSteps) {
         SCOPED_TRACE(step.key);
         TestScreen* options = Open("three", ScreenControls::Options(), TestScreen::kNoFirstSelection);
@@ -178,6 +178,7 @@ TEST_F(CGuiScreenStateTest, TheFirstSelectionIsTakenModuloTheButtonCountOrLeftUn
 TEST_F(CGuiScreenStateTest, ScreensWithoutButtonsIgnoreNavigationAndPressAndStillGoBack)
 {
     WriteScreen("empty", {{"display", "GameFont", 0.5f, 0.5f}});
+    Vesk::CGameManager::GetInstance().PushState(new guitest::CoverState()); // the state it goes back to
     for (const char* file : {"empty", "no_such_screen"}) {
         SCOPED_TRACE(file);
         TestScreen* screen = Open(file, ScreenControls::Confirmation(), 1);
@@ -238,6 +239,7 @@ TEST_F(CGuiScreenStateTest, BackKeysPopTheScreenOnlyWhileItIsOnTop)
 {
     WriteThreeButtons();
     Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
+    game.PushState(new guitest::CoverState()); // the state it goes back to
     Open("three", ScreenControls::Pause(), 0);
     const size_t states = game.GetStateCount();
 

@@ -27,6 +27,7 @@
 #include "game/skills/CSkillNode.h"
 #include "game/states/CHighscoreInputState.h"
 #include "game/states/GameStates.h"
+#include "game/states/LevelLoadNotice.h"
 #include "game/voxel/CubeMeshCache.h"
 #include "game/voxel/CubeRenderer.h"
 #include "game/world/CGameMaster.h"
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -89,10 +91,11 @@ protected:
 
     void TearDown() override
     {
-        while (GameManager().GetStateCount() > 0) {
+        while (GameManager().GetStateCount() > 1) {
             GameManager().PopState();
             Frame();
         }
+        GameManager().PopAllStates();
         GuiScreenFixture::TearDown();
     }
 
@@ -139,11 +142,9 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    // Exit runs in the frame's requests.
     void Leave()
     {
-        GameManager().PopState();
-        Frame();
+        GameManager().PopAllStates();
         ASSERT_EQ(0u, GameManager().GetStateCount());
     }
 
@@ -214,6 +215,71 @@ TEST_F(CPlayStateTest, EnterLoadsTheLevelAndOpensTheBannerBeforeTheFirstFrame)
     EXPECT_EQ("sidescrolling", Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName());
     ASSERT_NE(nullptr, play->GetSkyTransform());
     EXPECT_EQ(Vesk::CSceneGraph::GetInstance().GetRoot(), play->GetSkyTransform()->GetParent());
+}
+
+// A level file that does not load - one "levelfile" names that is not there, or a menu level whose
+// file is gone - is never played nor announced as cleared: the screen says so and names the file,
+// and a confirming key or the notice's time leads to the title page, with no score screen and no
+// name entry on the way. A picture of the notice is kept under the build tree's tests/artifacts/.
+TEST_F(CPlayStateTest, ALevelThatDoesNotLoadIsShownAsSuchAndLeadsToTheTitlePage)
+{
+    std::filesystem::remove(m_Dir.File("assets/levels/emeraldroom.xml"));
+    const std::string longName = "assets/levels/a_level_saved_under_a_very_long_name_in_a_deep_folder.xml";
+    const struct {
+        const char* what;
+        std::string levelFile;
+        int level;
+        std::string path;
+        bool key;
+    } cases[] = {
+        {"missing level file", "assets/levels/missing.xml", 1, "assets/levels/missing.xml", true},
+        {"menu level whose file is gone", "", 2, "assets/levels/emeraldroom.xml", false},
+        {"long file name", longName, 1, longName, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Levels().SetLevelFileName(c.levelFile);
+        CPlayState* play = Play(c.level);
+        ASSERT_NE(nullptr, play->GetLoadNotice());
+        EXPECT_EQ("", play->GetSubStateName()) << "no banner, play or score screen";
+        const std::vector<std::string> lines = play->GetLoadNotice()->GetLines();
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ("LEVEL COULD NOT BE LOADED", lines.front());
+        std::string named;
+        for (size_t i = 2; i + 2 < lines.size(); ++i)
+            named += lines[i];
+        EXPECT_EQ(c.path, named) << "the file, wrapped over whole lines";
+        for (const auto& text : play->GetLoadNotice()->GetTexts()) {
+            EXPECT_LE(text->GetText().size(), size_t(Game::CSpriteText::kMaxCharacters)) << text->GetText();
+            EXPECT_TRUE(Shows(text.get())) << text->GetText();
+        }
+        EXPECT_EQ(nullptr, Levels().GetTerrain());
+        EXPECT_TRUE(Game::CEntityFactory::GetInstance().GetLiveEntities().empty());
+        if (c.key) {
+            std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
+            GameManager().AddScreenshotAt(GameManager().GetFrameCount(),
+                                          std::string(THRUMMOCK_ARTIFACT_DIR) + "/CPlayStateTest_levelnotloaded.bmp");
+            Frame();
+            Frame();
+            EXPECT_EQ(play, GameManager().GetCurrentState()) << "the notice waits for the player";
+            TapKeys({win::VK_RETURN});
+        }
+        int frames = 0;
+        while (GameManager().GetCurrentState() == play && frames++ < 900) {
+            Frame();
+            EXPECT_EQ("", play->GetSubStateName());
+        }
+        // The way to the title page, behind the curtain of a transition.
+        const auto* transit = dynamic_cast<Game::CTransitInState*>(GameManager().GetCurrentState());
+        ASSERT_NE(nullptr, transit);
+        const auto* menu = dynamic_cast<const Game::CMenuState*>(transit->GetNextState());
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(0, menu->GetLevel()) << "the title page, not a level";
+        if (!c.key) {
+            EXPECT_NEAR(Game::LevelLoadNotice::kSeconds / kFrame, frames, 3) << "the notice goes by itself";
+        }
+        GameManager().PopAllStates();
+    }
 }
 
 TEST_F(CPlayStateTest, TheWaveTextShowsOneLessThanTheWaveNumberBesideItsElement)
@@ -406,8 +472,8 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
     } cases[] = {
         // 500 + 23 x 4 - 120 x 3 - 31 x 10 = -78: a negative total counts as 0, above nothing.
         {500, 10, 3, 4, "-310 pts", "-360 pts", "+92 pts", "0", 0, false},
-        // A penalty that took nothing shows no minus.
-        {1000, 0, 0, 0, "+0 pts", "+0 pts", "+0 pts", "1000", 1000, false},
+        // A penalty row keeps its minus when it took nothing.
+        {1000, 0, 0, 0, "-0 pts", "-0 pts", "+0 pts", "1000", 1000, false},
         // 2000 + 23 x 7 - 120 x 2 - 31 x 9 = 1642.
         {2000, 9, 2, 7, "-279 pts", "-240 pts", "+161 pts", "1642", 1641, true},
     };
@@ -504,10 +570,11 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
             EXPECT_EQ("MenuState", transit->GetNextState()->GetName());
         }
         EXPECT_EQ("start", play->GetSubStateName());
-        while (GameManager().GetStateCount() > 0) {
+        while (GameManager().GetStateCount() > 1) {
             GameManager().PopState();
             Frame();
         }
+        GameManager().PopAllStates();
         ExpectNothingLeft();
     }
 }

@@ -24,6 +24,8 @@
 #include "platform/win/VirtualKeys.h"
 #include "render/CCameraManager.h"
 #include "render/CRenderer.h"
+#include "scene/CSceneGraph.h"
+#include "scene/CSceneNodes.h"
 #include "ui2d/CDisplayObject2D.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,34 @@ TEST_F(MenuScreensTest, ATransitionChangesTheStateBelowBehindItsCurtain)
     EXPECT_EQ(2u, Manager().GetStateCount()) << "the menu took the place of the state below";
     ASSERT_GT(RunUntil([] { return TopName() == "MenuState"; }, 600), 0);
     EXPECT_EQ(1u, Manager().GetStateCount());
+}
+
+// Two transitions stacked over the menu: the upper one's change replaces the lower one and clears
+// the scene graph under the menu. Once the stack is back to the menu, the menu draws its own scene
+// again (its sky under the new tree), and never touches the nodes the clear deleted.
+TEST_F(MenuScreensTest, TheMenuMakesItsSceneAgainAfterAChangeAboveItClearedTheSceneGraph)
+{
+    CMenuState* menu = OpenMenu();
+    const Vesk::CSceneGraph& scene = Vesk::CSceneGraph::GetInstance();
+    const unsigned tree = scene.GetTreeGeneration();
+    Push(new Game::CTransitInState(new guitest::CoverState(), "TransitInState"));
+    Push(new Game::CTransitInState(new guitest::CoverState(), "TransitInState"));
+    // The covers the transitions leave are taken off as they come up, until the menu is alone.
+    ASSERT_GT(RunUntil(
+                  [] {
+                      if (TopName() == "CoverState")
+                          Manager().PopState();
+                      return Manager().GetStateCount() == 1 && TopName() == "MenuState";
+                  },
+                  2000),
+              0);
+    ASSERT_NE(tree, scene.GetTreeGeneration()) << "a change above the menu cleared the scene graph";
+    Frame();
+    Frame();
+    ASSERT_EQ(menu, Top());
+    ASSERT_NE(nullptr, menu->GetSkyTransform());
+    EXPECT_EQ(scene.GetRoot(), menu->GetSkyTransform()->GetParent());
+    EXPECT_EQ("menucamera", Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName());
 }
 
 TEST_F(MenuScreensTest, SplashAndControlsGoToTheMenuOnAReleaseOrAfterTheLogo)

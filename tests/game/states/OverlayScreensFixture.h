@@ -110,11 +110,14 @@ protected:
     std::vector<std::string> TakeStack()
     {
         std::vector<std::string> names;
-        while (Manager().GetStateCount() > 0) {
+        while (Manager().GetStateCount() > 1) {
             names.push_back(TopName());
             Manager().PopState();
             Frame();
         }
+        if (Manager().GetStateCount() > 0)
+            names.push_back(TopName());
+        Manager().PopAllStates();
         return names;
     }
 

@@ -7,7 +7,9 @@
 #include "audio/CAudioSystem.h"
 #include "game/gui/CButton.h"
 #include "game/states/CConfirmationState.h"
+#include "game/states/CHighScoreState.h"
 #include "game/states/CHowToPlayState.h"
+#include "game/states/CLevelSelectionState.h"
 #include "game/states/CMenuState.h"
 #include "game/states/COptionsState.h"
 #include "game/states/CPauseState.h"
@@ -343,6 +345,66 @@ TEST_F(OverlayScreensTest, MutingHidesTheArrowsAndDimsTheBarAndNavigationSkipsHi
     EXPECT_FLOAT_EQ(0.7f, Audio().GetMasterVolume());
 }
 
+// A back input and a press let go in one frame, with the marked button one that goes back
+// itself: every screen takes one action in a frame, so exactly the screen goes and the states
+// below it stay.
+TEST_F(OverlayScreensTest, BackAndPressLetGoTogetherTakeOnlyTheScreenAway)
+{
+    using Tap = std::function<void()>;
+    const Tap none = [] {};
+    const Tap left = [this] { TapKeys({win::VK_LEFT}); };
+    const Tap right = [this] { TapKeys({win::VK_RIGHT}); };
+    const Tap up = [this] { TapKeys({win::VK_UP}); };
+    const Tap escapeAndEnter = [this] { TapKeys({win::VK_ESCAPE, win::VK_RETURN}); };
+    const Tap enterAndEscape = [this] { TapKeys({win::VK_RETURN, win::VK_ESCAPE}); };
+    const Tap padStart = [this] { TapPad(pad::BUTTON_START); };
+    const struct {
+        const char* screen;
+        std::function<Vesk::IGameState*()> open;
+        Tap toBack; // marks the screen's button that goes back
+        Tap both;
+    } cases[] = {
+        {"pause on Resume", [this] { return Push(new CPauseState("CPauseState")); }, none, escapeAndEnter},
+        {"pause, Enter first", [this] { return Push(new CPauseState("CPauseState")); }, none, enterAndEscape},
+        {"options over the menu", [this] { return OpenOptions(true); }, left, escapeAndEnter},
+        {"options over the pause", [this] { return OpenOptions(false); }, left, escapeAndEnter},
+        {"how to play", [this] { return Push(new Game::CHowToPlayState("HowToPlayState")); }, right, escapeAndEnter},
+        {"how to play, pad START", [this] { return Push(new Game::CHowToPlayState("HowToPlayState")); }, right,
+         padStart},
+        {"level selection", [this] { return Push(new Game::CLevelSelectionState("CLevelSelectionState")); }, up,
+         escapeAndEnter},
+        {"highscore table", [this] { return Push(new Game::CHighScoreState("CHighScoreState")); }, right,
+         escapeAndEnter},
+        {"quit question on No",
+         [this] { return Push(new CConfirmationState(CConfirmationState::KindQuit, "ConfirmationState")); }, none,
+         escapeAndEnter},
+        {"menu question on No",
+         [this] { return Push(new CConfirmationState(CConfirmationState::KindToMenu, "ConfirmationState")); }, none,
+         escapeAndEnter},
+        {"restart question on No",
+         [this] { return Push(new CConfirmationState(CConfirmationState::KindRestart, "ConfirmationState")); }, none,
+         escapeAndEnter},
+    };
+    QuitPosted(); // drops the messages left from before
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        StandIns({"Bottom", "Below"});
+        Vesk::IGameState* screen = c.open();
+        ASSERT_EQ(screen, Top());
+        c.toBack();
+        ASSERT_EQ(screen, Top()) << "the walk to the back button keeps the screen";
+        c.both();
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        EXPECT_EQ(2u, Manager().GetStateCount());
+        EXPECT_EQ("Below", TopName());
+        EXPECT_EQ(0, (*m_Visits)["Below"].exits);
+        EXPECT_FALSE(QuitPosted());
+        TakeStack();
+        m_Visits->clear();
+    }
+}
+
 TEST_F(OverlayScreensTest, EachScreenIsWalkedWithKeysAndPad)
 {
     using Tap = std::function<void()>;
@@ -383,14 +445,15 @@ TEST_F(OverlayScreensTest, EachScreenIsWalkedWithKeysAndPad)
         {"options",
          [this] { return OpenOptions(true); },
          0,
-         {{right, 0},
-          {stickRight, 1},
-          {padRight, 2},
-          {d, 3},
-          {left, 2},
-          {a, 1},
-          {padLeft, 0},
-          {stickLeft, 7},
+         {{right, 1},
+          {stickRight, 2},
+          {padRight, 3},
+          {d, 4},
+          {left, 3},
+          {a, 2},
+          {padLeft, 1},
+          {stickLeft, 0},
+          {left, 7},
           {right, 0},
           {both, 7}}},
     };

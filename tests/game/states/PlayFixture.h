@@ -48,10 +48,11 @@ protected:
     void TearDown() override
     {
         Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
-        while (game.GetStateCount() > 0) {
+        while (game.GetStateCount() > 1) {
             game.PopState();
             Frame();
         }
+        game.PopAllStates();
         GuiScreenFixture::TearDown();
     }
 
@@ -98,7 +99,7 @@ protected:
         Vesk::CSceneGraph::GetInstance().AdvanceAnimations(kFrame);
         if (Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera())
             camera->Update(kFrame);
-        Vesk::CGameManager::GetInstance().m_FreezeTimer = 0.0f;
+        Vesk::CGameManager::GetInstance().SetFreezeTimer(0.0f);
     }
 
     static CCharacter* Player()

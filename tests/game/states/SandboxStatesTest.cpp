@@ -60,10 +60,11 @@ protected:
     void TearDown() override
     {
         CGameManager& game = CGameManager::GetInstance();
-        while (game.GetStateCount() > 0) {
+        while (game.GetStateCount() > 1) {
             game.PopState();
             Frame();
         }
+        game.PopAllStates();
         GuiScreenFixture::TearDown();
     }
 
@@ -116,8 +117,7 @@ TEST_F(SandboxStatesTest, EnteringAgainAddsNoLight)
         CGameManager::GetInstance().ChangeState(s.make());
         Frames(3);
         EXPECT_EQ(lights, Lights());
-        CGameManager::GetInstance().PopState();
-        Frame();
+        CGameManager::GetInstance().PopAllStates();
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(SandboxStatesTest, CubeTestBuildsItsGridOnceAndItsKeysActOnEveryModel)
     // the translation stays under the turn.
     Frames(60);
     EXPECT_EQ(&first, &cubes->GetObjects().front());
-    EXPECT_EQ(CGameManager::StatusRun, CGameManager::GetInstance().m_Status);
+    EXPECT_EQ(CGameManager::StatusRun, CGameManager::GetInstance().GetStatus());
     EXPECT_NEAR(cubes->GetAngle(), 61.0f / 6.0f, 0.05f);
     EXPECT_FLOAT_EQ(175.0f, last.transform->GetLocalMatrix().m[3]);
 
@@ -241,8 +241,7 @@ TEST_F(SandboxStatesTest, PhysicsExitTakesItsPicturesButtonAndGroundAway)
     ASSERT_NE(nullptr, phy->GetGround());
     const size_t bodies = Vesk::CPhysicsSystem::GetInstance().GetBodies().size();
     Frames(2);
-    CGameManager::GetInstance().PopState();
-    Frame();
+    CGameManager::GetInstance().PopAllStates();
     EXPECT_EQ(nullptr, Game::CGuiManager::GetInstance().FindButton("Btn"));
     EXPECT_EQ(nullptr, Entity("box4"));
     EXPECT_LT(Vesk::CPhysicsSystem::GetInstance().GetBodies().size(), bodies);
@@ -356,8 +355,7 @@ TEST_F(SandboxStatesTest, EffectsSandboxKeysActOnItsEmittersMeterAndPocket)
     TapKeys({win::VK_SPACE});
     EXPECT_GT(plimm->GetEmitter(P::Red)->GetDrawnCount(), 0u);
 
-    CGameManager::GetInstance().PopState();
-    Frame();
+    CGameManager::GetInstance().PopAllStates();
     EXPECT_EQ(emitters, Game::CParticleManager::GetInstance().GetEmitters().size());
     EXPECT_EQ(nullptr, Game::CGuiManager::GetInstance().FindElement(0, "SkillPocket"));
 }
@@ -381,8 +379,7 @@ TEST_F(SandboxStatesTest, HighscoreSandboxOpensTheEntryOnAScratchTable)
 
     CGameManager::GetInstance().PopState();
     Frame();
-    CGameManager::GetInstance().PopState();
-    Frame();
+    CGameManager::GetInstance().PopAllStates();
     EXPECT_EQ(Game::CHighscoreRecord::kPath, table.GetPath());
 }
 

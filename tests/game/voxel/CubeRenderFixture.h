@@ -97,7 +97,7 @@ protected:
         m_Renderer.BeginScene();
         if (Vesk::CRenderVisitor* visitor = m_Scene.GetRenderVisitor())
             visitor->RenderLateBuckets();
-        m_Scene.m_PostDrawHook();
+        m_Scene.GetPostDrawHook()();
         DrawAfterScene();
         m_Scene.DeleteRenderVisitor();
     }

@@ -1,13 +1,19 @@
 // The developer GUI on a real window and GL context: a bar draws where its definition puts it
-// and disappears with its deletion; window events reach ImGui once each.
+// and disappears with its deletion; window events reach ImGui once each, and a key tapped between
+// two frames is seen.
 #include "platform/devgui/DevGui.h"
 
 #include "../gfx/GfxFixture.h"
+
+#include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -74,4 +80,74 @@ TEST_F(DevGuiDrawTest, AnEventHandedOverTwiceReachesImGuiOnce)
     text.text.text[0] = 'c';
     m_Gui.ProcessEvent(text);
     EXPECT_EQ(4, ImGui::GetIO().InputQueueCharacters.Size) << "a new event is taken";
+}
+
+// ImGui reads its keys once a frame. A key that goes down and up between two frames, from SDL or
+// as a window message of an input script, is pressed in the next frame and let go in the one
+// after, so a quick Enter in a text field commits the text.
+TEST_F(DevGuiDrawTest, AKeyTappedBetweenTwoFramesIsPressedThenLetGo)
+{
+    std::string text = "abc";
+    devgui::Panels& panels = m_Gui.GetPanels();
+    const devgui::BarId bar = panels.NewBar("Watch");
+    ASSERT_TRUE(panels.AddVarRW(bar, "Name", devgui::TYPE_STDSTRING, &text, ""));
+    ASSERT_TRUE(panels.Define("Watch position='0 0' size='300 200'"));
+    const auto sdlKey = [this](bool down) {
+        SDL_Event key{};
+        key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        key.key.windowID = SDL_GetWindowID(m_Window);
+        key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        key.key.keysym.sym = SDLK_RETURN;
+        m_Gui.ProcessEvent(key);
+    };
+    const auto messageKey = [this](bool down) {
+        win::Message key;
+        key.code = down ? win::WM_KEYDOWN : win::WM_KEYUP;
+        key.vk = win::VK_RETURN;
+        m_Gui.ProcessMessage(key);
+    };
+    const auto message = [this](uint32_t code, int x, uint32_t character = 0) {
+        win::Message m;
+        m.code = code;
+        m.x = x;
+        m.y = 34;
+        m.character = character;
+        m_Gui.ProcessMessage(m);
+    };
+    const struct {
+        const char* source;
+        std::function<void(bool)> key;
+        int clickX; // apart, so that the second click is no double click
+        const char* typed;
+    } cases[] = {{"SDL", sdlKey, 60, "abcx"}, {"input script", messageKey, 90, "abcxx"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const int enter = ImGui::GetKeyIndex(ImGuiKey_Enter);
+        m_Gui.BeginInputFrame();
+        Frame();
+        // A click in the text field and a character typed.
+        m_Gui.BeginInputFrame();
+        message(win::WM_LBUTTONDOWN, c.clickX);
+        message(win::WM_LBUTTONUP, c.clickX);
+        Frame();
+        m_Gui.BeginInputFrame();
+        message(win::WM_CHAR, c.clickX, 'x');
+        Frame();
+        ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the field is being edited";
+
+        m_Gui.BeginInputFrame();
+        c.key(true);
+        c.key(false);
+        Frame();
+        EXPECT_TRUE(ImGui::IsKeyPressed(enter, false));
+        EXPECT_FALSE(ImGui::IsKeyReleased(enter));
+        EXPECT_EQ(c.typed, text) << "Enter commits the text";
+        m_Gui.BeginInputFrame();
+        Frame();
+        EXPECT_FALSE(ImGui::IsKeyDown(enter));
+        EXPECT_TRUE(ImGui::IsKeyReleased(enter));
+        m_Gui.BeginInputFrame();
+        Frame();
+        EXPECT_FALSE(ImGui::IsKeyReleased(enter));
+    }
 }

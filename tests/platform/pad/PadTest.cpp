@@ -191,17 +191,54 @@ TEST(SdlPadTest, VirtualControllerReadsAsAnXInputPad)
     EXPECT_EQ(state.gamepad.thumbRY, -20000);
     EXPECT_EQ(state.gamepad.leftTrigger, 255);
     EXPECT_NEAR(state.gamepad.rightTrigger, 128, 1);
+    // The buttons in the order SDL changed them, then what the reading changed besides.
     EXPECT_EQ(Drain(0), (std::vector<Stroke>{{pad::VK_PAD_A, kDown},
                                              {pad::VK_PAD_RSHOULDER, kDown},
+                                             {pad::VK_PAD_DPAD_LEFT, kDown},
                                              {pad::VK_PAD_LTRIGGER, kDown},
                                              {pad::VK_PAD_RTRIGGER, kDown},
-                                             {pad::VK_PAD_DPAD_LEFT, kDown},
                                              {pad::VK_PAD_LTHUMB_UP, kDown},
                                              {pad::VK_PAD_RTHUMB_DOWN, kDown}}));
 
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);
     EXPECT_EQ(pad::GetState(0, state), pad::ERROR_DEVICE_NOT_CONNECTED);
+    pad::Shutdown();
+}
+
+// A button pressed and let go between two readings still gives its two keystrokes: the joystick
+// updates in between stand for the driver's events of one slow frame.
+TEST(SdlPadTest, AButtonTappedBetweenTwoReadingsGivesBothKeystrokes)
+{
+    pad::SetSource(nullptr);
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Thrummock test pad";
+    pad::State state;
+    ASSERT_EQ(pad::GetState(0, state), pad::ERROR_DEVICE_NOT_CONNECTED);
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_EQ(pad::GetState(0, state), pad::ERROR_SUCCESS);
+    Drain(0);
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 0);
+    SDL_JoystickUpdate();
+    ASSERT_EQ(pad::GetState(0, state), pad::ERROR_SUCCESS);
+    EXPECT_EQ(state.gamepad.buttons, 0);
+    EXPECT_EQ(Drain(0), (std::vector<Stroke>{{pad::VK_PAD_B, kDown}, {pad::VK_PAD_B, kUp}}));
+    ASSERT_EQ(pad::GetState(0, state), pad::ERROR_SUCCESS);
+    EXPECT_TRUE(Drain(0).empty()) << "each change once";
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
     pad::Shutdown();
 }
 
