@@ -583,7 +583,7 @@ TEST_F(CLevelEditorTest, NewResetAndLoadOverThePauseScreenRestartTheLevel)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         Levels().SetLevelFileName(m_Dir.File("assets/levels/arena2.xml"));
-        GameManager().m_Status = Vesk::CGameManager::StatusRestart;
+        GameManager().RequestRestart();
         Frame();
         ASSERT_EQ(Levels().GetLevelName(), "arena2");
         const CVector3D start = PositionOf("crate0");
@@ -686,7 +686,7 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
     Editor().Resume();
     Frame();
     Levels().SetLevelFileName(m_Dir.File("assets/levels/whole.xml"));
-    GameManager().m_Status = Vesk::CGameManager::StatusRestart;
+    GameManager().RequestRestart();
     Frame();
     ASSERT_EQ(Levels().GetLevelName(), "whole");
     EXPECT_EQ(LevelSnapshot(), before);
@@ -695,7 +695,7 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
 
     // Another level saved under the same name: a play of it has that level's wall.
     Levels().SetLevelFileName(m_Dir.File("assets/levels/emeraldroom.xml"));
-    GameManager().m_Status = Vesk::CGameManager::StatusRestart;
+    GameManager().RequestRestart();
     Frame();
     const size_t emeraldWall = WallCubes();
     ASSERT_NE(emeraldWall, arenaWall);
@@ -707,7 +707,7 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
     Editor().Resume();
     Frame();
     Levels().SetLevelFileName(m_Dir.File("assets/levels/whole.xml"));
-    GameManager().m_Status = Vesk::CGameManager::StatusRestart;
+    GameManager().RequestRestart();
     Frame();
     EXPECT_EQ(WallCubes(), emeraldWall);
 }
