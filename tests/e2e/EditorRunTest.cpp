@@ -119,8 +119,8 @@ TEST(EditorRunTest, ACrateMadeMovedUndoneRedoneAndSavedPlaysInTheNewLevel)
                                "70 key down 0xC0\n71 key up 0xC0\n75 mouse move 719 270\n"
                                "80 mouse down left 720 270\n81 mouse up left 720 270\n"
                                // The X handle's tip dragged 60 pixels further along +x (to the right).
-                               "90 mouse move 844 264\n95 mouse down left 844 264\n100 mouse move 864 264\n"
-                               "105 mouse move 884 264\n110 mouse move 904 264\n115 mouse up left 904 264\n"
+                               "90 mouse move 824 257\n95 mouse down left 824 257\n100 mouse move 844 257\n"
+                               "105 mouse move 864 257\n110 mouse move 884 257\n115 mouse up left 884 257\n"
                                // Undo (Ctrl+Z), then redo (Ctrl+A).
                                "130 key down CONTROL\n131 key down Z\n132 key up Z\n132 key up CONTROL\n"
                                "150 key down CONTROL\n151 key down A\n152 key up A\n152 key up CONTROL\n"
