@@ -140,25 +140,25 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     EXPECT_NE(held.find("spike4"), std::string::npos) << held;
     EXPECT_EQ(ElementAttribute(level, "bossevent", "slaveentnames0"), "boss");
 
-    // A play of the new level: its first wave comes, and the editor opened over it draws the
-    // boss trigger's links.
+    // A play of the new level: its first wave comes (its first enemy is made about 8 seconds
+    // in), and the editor opened over it then draws the boss trigger's links.
     WriteConfig(dir, "purplecopy");
     Script p;
-    p.CtrlTap(400, "F2");
-    PanToTheBoss(p, 410);
-    for (int frame : {420, 423, 426, 429, 432})
+    p.CtrlTap(600, "F2");
+    PanToTheBoss(p, 610);
+    for (int frame : {620, 623, 626, 629, 632})
         p.Tap(frame, "TAB");
-    p.At(435, "mouse move 640 700");
+    p.At(635, "mouse move 640 700");
     testsupport::WriteFile(dir.File("play.txt"), p.Text());
-    const e2e::RunResult play = e2e::RunGame({"--run-dir", dir.Path(), "--frames", "442", "--fixed-dt", "0.016",
+    const e2e::RunResult play = e2e::RunGame({"--run-dir", dir.Path(), "--frames", "642", "--fixed-dt", "0.016",
                                               "--input-script", dir.File("play.txt"), "--probe", dir.File("play.probe"),
-                                              "--screenshot-at", "440:" + dir.File("played.bmp")});
+                                              "--screenshot-at", "640:" + dir.File("played.bmp")});
     ASSERT_EQ(play.exitCode, 0) << play.output;
     Keep(dir, "played");
     const std::string played = testsupport::ReadFile(dir.File("play.probe"));
     EXPECT_EQ(e2e::ProbeField(played, 1, "level"), "purplecopy");
     int enemies = 0;
-    for (int frame = 1; frame < 442; ++frame)
+    for (int frame = 1; frame < 600; ++frame)
         enemies = std::max(enemies, std::atoi(e2e::ProbeField(played, frame, "enemies").c_str()));
     EXPECT_GT(enemies, 0) << "no wave came";
     const auto pink = [](int r, int g, int b) {
