@@ -54,7 +54,7 @@ public:
         At(150, "key down CONTROL");
         const int f = Drag(151, "right", 640, 500, 640, 320, 9);
         At(f, "key up CONTROL");
-        Drag(f + 1, "middle", 640, 300, 890, 180, 10);
+        Drag(f + 1, "middle", 890, 300, 640, 180, 10);
         Tap(180, "0xC0");
         for (int frame : {182, 184})
             Tap(frame, "N");
