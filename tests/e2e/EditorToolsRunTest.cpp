@@ -126,13 +126,13 @@ TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
     EXPECT_EQ(boxesAt(334), 1);
 
     // What the pictures show, against the ones before: white paint and blocks on the sand, the
-    // yellow box being drawn, the green record of the placed box.
+    // yellow box being drawn, the placed box drawn as the level's walls are (pale yellow).
     const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
     const auto yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; };
-    const auto green = [](int r, int g, int b) { return r < 60 && g > 200 && b < 60; };
+    const auto wall = [](int r, int g, int b) { return r > 230 && g > 230 && b > 130 && b < 190; };
     EXPECT_GT(CountPixels(pictures["brush"], white), CountPixels(pictures["before"], white) + 5000);
     EXPECT_GT(CountPixels(pictures["drawing"], yellow), CountPixels(pictures["brush"], yellow) + 300);
-    EXPECT_GT(CountPixels(pictures["spatials"], green), CountPixels(pictures["drawing"], green) + 300);
+    EXPECT_GT(CountPixels(pictures["spatials"], wall), CountPixels(pictures["drawing"], wall) + 300);
 }
 
 } // namespace
