@@ -65,7 +65,7 @@ std::string EditorFields()
     return fields.str();
 }
 
-// " entity=x,y,z" for the named entity, " entity=none" while it does not exist.
+// " entity=x,y,z shown=0|1" for the named entity, " entity=none" while it does not exist.
 std::string DescribeEntity(const std::string& name)
 {
     const CEntity* entity = CEntityFactory::GetInstance().GetEntityByName(name);
@@ -73,7 +73,7 @@ std::string DescribeEntity(const std::string& name)
         return " entity=none";
     std::ostringstream text;
     const CVector3D& at = entity->GetPosition();
-    text << " entity=" << at.x << ',' << at.y << ',' << at.z;
+    text << " entity=" << at.x << ',' << at.y << ',' << at.z << " shown=" << (entity->IsVisible() ? 1 : 0);
     return text.str();
 }
 

@@ -1,4 +1,5 @@
-// Process-wide developer switches read by the game world, set by the developer hotkeys.
+// Process-wide developer switches read by the game world, set by the developer hotkeys and the
+// level editor.
 #pragma once
 
 #include "core/CSingleton.h"
@@ -9,6 +10,8 @@ class CDebugSwitches : public Vesk::CSingleton<CDebugSwitches> {
 public:
     // Draw the entities' physics bodies (Ctrl+B).
     bool m_DrawEntityBodies = false;
+    // Set while the level editor is open: every entity draws the box it is picked by.
+    bool m_EditorDisplay = false;
 };
 
 } // namespace Game

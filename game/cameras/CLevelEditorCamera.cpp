@@ -61,7 +61,9 @@ void CLevelEditorCamera::Reset()
     m_Yaw = 0.0f;
     m_Pitch = 0.0f;
     m_Flight.heldBits = 0;
-    m_Eye = CVector3D(0.0f, 200.0f, 70.01f);
+    // Straight above the look-at but for a step towards -z, the side the play camera looks
+    // from, so that +x runs to the right here as in play however the view is tilted.
+    m_Eye = CVector3D(0.0f, 200.0f, 69.99f);
     m_LookAt = CVector3D(0.0f, 0.0f, 70.0f);
     CCamera::Reset();
     EnableInput();

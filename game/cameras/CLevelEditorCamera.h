@@ -21,7 +21,8 @@ public:
     CLevelEditorCamera();
     ~CLevelEditorCamera() override;
 
-    // Looking down at (0, 0, 70) from 200 above (0.01 off the vertical); keys let go and on.
+    // Looking down at (0, 0, 70) from 200 above (0.01 off the vertical towards -z, as the play
+    // camera looks); keys let go and on.
     void Reset() override;
     void Update(float dt) override;
 

@@ -1,6 +1,7 @@
 #include "game/editor/CLELinker.h"
 
 #include "game/base/GameEnums.h"
+#include "game/editor/BarPlacement.h"
 #include "game/editor/CLevelEditor.h"
 #include "game/editor/CLevelEditorMessageSystem.h"
 #include "game/editor/EditorTriggers.h"
@@ -72,8 +73,8 @@ void CLELinker::Show()
         return;
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar(kBarName);
-    IDevGUI::Define(
-        "LinkerBar position='1050 10' size='250 350' valueswidth=fit fontsize='2' help='Links entities to triggers'");
+    IDevGUI::Define("LinkerBar " + BarPlacement(1050, 10, 250, 350) +
+                    " valueswidth=fit fontsize='2' help='Links entities to triggers'");
     m_Bar.AddSeparator();
     m_Bar.AddSeparator();
     const struct {

@@ -3,11 +3,13 @@
 #include "game/base/CSlotHash.h"
 #include "game/base/GameEnums.h"
 #include "game/controllers/CGamePrefabSettings.h"
+#include "game/editor/BarPlacement.h"
 #include "game/editor/CLevelEditor.h"
 #include "game/editor/CLevelEditorMessageSystem.h"
 #include "game/editor/EditorMessage.h"
 #include "game/entities/CEntity.h"
 #include "game/terrain/CTerrain.h"
+#include "game/terrain/TerrainPick.h"
 #include "game/world/CLevelManager.h"
 
 #include "devgui/IDevGUI.h"
@@ -222,8 +224,8 @@ void CLEObjectControl::BuildBar()
 {
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar(kBarName);
-    IDevGUI::Define("ObjectControlBar position='1050 10' size='250 350' valueswidth=fit fontsize='2' help='Controls "
-                    "units/doodads'");
+    IDevGUI::Define("ObjectControlBar " + BarPlacement(1050, 10, 250, 350) +
+                    " valueswidth=fit fontsize='2' help='Controls units/doodads'");
     m_Bar.AddSeparator();
     m_Bar.AddVarCB(
         "ObjCtrlModeVar", IDevGUI::DefineEnum("ObjCtrlModeEnum", {}),
@@ -313,7 +315,7 @@ void CLEObjectControl::CreateUnit(const CRay& ray)
 {
     const CTerrain* terrain = CLevelManager::GetInstance().GetTerrain();
     CAABB block;
-    if (!terrain || !terrain->PickBlock(ray, block)) {
+    if (!terrain || !PickTerrainCube(*terrain, ray, block)) {
         WriteEditorMessage("Nothing created: the pointer is not over the terrain");
         return;
     }

@@ -3,6 +3,7 @@
 #include "game/base/CSlotHash.h"
 #include "game/base/GameEnums.h"
 #include "game/controllers/CGamePrefabSettings.h"
+#include "game/editor/BarPlacement.h"
 #include "game/editor/CLevelEditorMessageSystem.h"
 #include "game/editor/EditorMessage.h"
 
@@ -144,8 +145,8 @@ void CLESpatialsTool::Show()
         return;
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar("SpatialsBar");
-    IDevGUI::Define("SpatialsBar position='1050 10' size='325 300' valueswidth=fit fontsize='2' help='Controls "
-                    "triggers/pathfinding areas'");
+    IDevGUI::Define("SpatialsBar " + BarPlacement(1050, 10, 325, 300) +
+                    " valueswidth=fit fontsize='2' help='Controls triggers/pathfinding areas'");
     m_Bar.AddSeparator();
     m_Bar.AddSeparator();
     m_Bar.AddVarCB(

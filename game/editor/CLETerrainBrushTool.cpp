@@ -1,6 +1,7 @@
 #include "game/editor/CLETerrainBrushTool.h"
 
 #include "game/cameras/CLevelEditorCamera.h"
+#include "game/editor/BarPlacement.h"
 #include "game/editor/CLevelEditorMessageSystem.h"
 #include "game/world/CLevelManager.h"
 
@@ -198,7 +199,8 @@ void CLETerrainBrushTool::BuildBar()
 {
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar("TerrainBar");
-    IDevGUI::Define("TerrainBar position='1050 10' size='300 450' valueswidth=fit fontsize='2' help='Terrain Bar'");
+    IDevGUI::Define("TerrainBar " + BarPlacement(1050, 10, 300, 450) +
+                    " valueswidth=fit fontsize='2' help='Terrain Bar'");
     m_Bar.AddVarRW("ModeVar", IDevGUI::DefineEnum("TerrainModeEnum", {}), &m_TerrainMode,
                    "label='Mode' enum='0 {Painting}, 1 {Building}' key='`'");
     m_Bar.AddVarRW("SelectModeVar", IDevGUI::DefineEnum("SelectionModeEnum", {}), &m_SelectionControl,

@@ -1,8 +1,10 @@
 #include "game/editor/CLevelEditor.h"
 
 #include "game/base/CSlotHash.h"
+#include "game/base/DebugSwitches.h"
 #include "game/base/GameEnums.h"
 #include "game/cameras/CLevelEditorCamera.h"
+#include "game/editor/BarPlacement.h"
 #include "game/editor/CLELinker.h"
 #include "game/editor/CLEObjectControl.h"
 #include "game/editor/CLESpatialsTool.h"
@@ -10,6 +12,7 @@
 #include "game/editor/CLevelEditorMessageSystem.h"
 #include "game/editor/EditorMessage.h"
 #include "game/editor/EditorTriggers.h"
+#include "game/editor/EntityNames.h"
 #include "game/editor/EntityPicking.h"
 #include "game/editor/LevelFileNames.h"
 #include "game/entities/CEntity.h"
@@ -36,6 +39,8 @@ namespace {
 
 constexpr const char* kHelp = "Welcome to pmarls level editor! \nWASD to move camera. Right-click to move the cameras "
                               "lookat.\nMiddle click and move to move cameras x and z. Middle scroll to zoom in/out.";
+
+constexpr int kMenuBarHeight = 360;
 
 CLevelEditor& Editor(void* clientData) { return *static_cast<CLevelEditor*>(clientData); }
 
@@ -152,6 +157,10 @@ bool CLevelEditor::Init()
     m_Linker = std::make_unique<CLELinker>(this);
     CLevelEditorMessageSystem::GetInstance().Init();
     m_Active = true;
+    CDebugSwitches::GetInstance().m_EditorDisplay = true;
+    m_VisibilityOnOpen.clear();
+    for (const auto& entry : CEntityFactory::GetInstance().GetLiveEntities())
+        m_VisibilityOnOpen.emplace_back(EntityHandle(entry.second), entry.second->IsVisible());
     ShowSlaves(true);
     m_Layer = NoLayers;
     m_CameraInput = true;
@@ -165,7 +174,12 @@ void CLevelEditor::Shutdown()
     if (m_DialogShowing)
         dialogs::GetFileDialogs().Dismiss();
     m_DialogShowing = false;
-    ShowSlaves(false);
+    // The level plays on with every entity shown or hidden as it was when the editor opened.
+    for (const auto& entry : m_VisibilityOnOpen)
+        if (CEntity* entity = entry.first.Get(); entity && entity->IsVisible() != entry.second)
+            entity->SetVisible(entry.second);
+    m_VisibilityOnOpen.clear();
+    m_SlavesShown = false;
     Vesk::IDevGUI::DeleteAllBars();
     m_MenuBar.Clear();
     m_WatcherBar.Clear();
@@ -183,6 +197,7 @@ void CLevelEditor::Shutdown()
     m_Selected.Reset();
     m_Listener.reset();
     debug.ClearScreenText();
+    CDebugSwitches::GetInstance().m_EditorDisplay = false;
     m_Layer = NoLayers;
     m_Active = false;
 }
@@ -191,7 +206,9 @@ void CLevelEditor::BuildMenuBar()
 {
     using Vesk::IDevGUI;
     m_MenuBar = IDevGUI::NewBar("Menus");
-    IDevGUI::Define("Menus size='250 300' fontsize='2' help='Main Menu Bar' valueswidth=fit buttonalign=center");
+    // Tall enough to show every entry, the "Layers" selector and the file name included.
+    IDevGUI::Define("Menus " + BarPlacement(10, 10, 250, kMenuBarHeight) +
+                    " fontsize='2' help='Main Menu Bar' valueswidth=fit buttonalign=center");
     struct Button {
         const char* name;
         devgui::ButtonCallback action;
@@ -317,15 +334,17 @@ void CLevelEditor::BuildWatcherBar()
 {
     using Vesk::IDevGUI;
     m_WatcherBar = IDevGUI::NewBar("EntityWatcherBar");
-    // Short enough to end above the editor's message line (debug line 27) in a 720-pixel window.
-    IDevGUI::Define("EntityWatcherBar position='10 370' size='320 235' valueswidth=fit fontsize='2' "
-                    "help='Object Watcher Bar'");
+    // Below the menu bar, and short enough to end above the editor's message line (debug line
+    // 27) in a 720-pixel window.
+    IDevGUI::Define("EntityWatcherBar " + BarPlacement(10, 20 + kMenuBarHeight, 320, 215) +
+                    " valueswidth=fit fontsize='2' help='Object Watcher Bar'");
     m_WatcherBar.AddVarCB(
         "EntityPosition", devgui::TYPE_DIR3F,
         [](const void* v, void* c) { EditSelection(c, [v](auto& p) { p.position = VectorOf(v); }); },
         [](void* v, void* c) { WithSelection(c, [v](CEntity& e) { CopyVector(v, e.GetPosition()); }); }, this, "");
     m_WatcherBar.AddVarCB(
-        "EntityDimensions", devgui::TYPE_DIR3F, nullptr,
+        "EntityDimensions", devgui::TYPE_DIR3F,
+        [](const void* v, void* c) { EditSelection(c, [v](auto& p) { p.dimensions = VectorOf(v); }); },
         [](void* v, void* c) { WithSelection(c, [v](CEntity& e) { CopyVector(v, e.GetDimensions()); }); }, this, "");
     m_WatcherBar.AddVarCB(
         "EntityDirection", devgui::TYPE_DIR3F,
@@ -334,7 +353,13 @@ void CLevelEditor::BuildWatcherBar()
     m_WatcherBar.AddVarCB(
         "EntityName", devgui::TYPE_STDSTRING,
         [](const void* v, void* c) {
-            EditSelection(c, [v](auto& p) { p.name = *static_cast<const std::string*>(v); });
+            const std::string& name = *static_cast<const std::string*>(v);
+            CEntity* entity = Editor(c).GetSelectedEntity();
+            const std::string refused = entity ? RefusedEntityName(name, *entity) : std::string();
+            if (!refused.empty())
+                WriteEditorMessage("Name refused: " + refused);
+            else
+                EditSelection(c, [&name](auto& p) { p.name = name; });
         },
         [](void* v, void* c) { WithSelection(c, [v](CEntity& e) { SetText(v, e.GetName()); }); }, this, "");
     m_WatcherBar.AddVarCB(
@@ -392,9 +417,16 @@ CEntity* CLevelEditor::PickEntityAtMouseExcluding(const std::vector<int>& exclud
 void CLevelEditor::LeaveEditor(bool restart)
 {
     Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
-    game.PopState();
-    if (restart)
-        game.RequestRestart();
+    if (!restart) {
+        game.PopState();
+        return;
+    }
+    // The restart goes to the top state: the screens laid over the level's own state, at the
+    // bottom of the stack (a pause screen, its options), go with the editor, so that the level
+    // starts over.
+    for (size_t above = game.GetStateCount(); above > 1; --above)
+        game.PopState();
+    game.RequestRestart();
 }
 
 void CLevelEditor::NewLevel()

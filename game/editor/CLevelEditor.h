@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dialogs {
@@ -99,8 +100,9 @@ private:
     void BuildMenuBar();
     void BuildWatcherBar();
     void DeleteWatcherBar();
-    // Leaves the editor state; with restart the play state below starts over from the level
-    // manager's next-level path.
+    // Leaves the editor state; with restart also every screen above the level's state at the
+    // bottom of the stack (a pause screen), and that state starts over from the level manager's
+    // next-level path.
     static void LeaveEditor(bool restart);
     void OnLoadAnswer(const dialogs::FileDialogAnswer& answer);
     void OnSaveAnswer(const dialogs::FileDialogAnswer& answer);
@@ -114,6 +116,8 @@ private:
     std::unique_ptr<CLevelEditorInputListener> m_Listener;
     std::unique_ptr<CLEObjectControl> m_ObjectControl;
     std::unique_ptr<CLELinker> m_Linker;
+    // Every entity live when the editor opened, with whether it was visible then.
+    std::vector<std::pair<EntityHandle, bool>> m_VisibilityOnOpen;
     bool m_SlavesShown = false;
     bool m_CameraInput = true;
     bool m_Active = false;

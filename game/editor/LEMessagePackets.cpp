@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace Game {
 
@@ -21,6 +22,20 @@ namespace {
 bool IsTriggerType(int type) { return type >= SOUND_TRIGGER && type <= LOCATIONBASED_SPAWNER_TRIGGER; }
 
 // "x : 1.5y : 0z : -20", numbers in the default stream format.
+bool HoldsAsTriggering(const CGameTrigger& trigger, const CEntity* entity)
+{
+    const std::vector<CEntity*> held = trigger.GetTriggeringEntities();
+    return std::find(held.begin(), held.end(), entity) != held.end();
+}
+
+bool HoldsAsSlave(const CGameTrigger& trigger, const CEntity* entity, int group)
+{
+    for (const auto& entry : trigger.GetSlaveEntries())
+        if (entry.first == group && entry.second == entity)
+            return true;
+    return false;
+}
+
 std::string PositionText(const CVector3D& p)
 {
     std::ostringstream text;
@@ -113,6 +128,17 @@ void DeleteEntityMessagePacket::Execute()
     }
     m_Type = entity->GetType();
     m_Name = entity->GetName();
+    m_HeldLinks.clear();
+    std::vector<CGameTrigger*> holders = entity->GetTriggerLinks();
+    std::sort(holders.begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    for (CGameTrigger* trigger : holders) {
+        if (HoldsAsTriggering(*trigger, entity))
+            m_HeldLinks.push_back({EntityHandle(trigger), true, 0});
+        for (const auto& entry : trigger->GetSlaveEntries())
+            if (entry.second == entity)
+                m_HeldLinks.push_back({EntityHandle(trigger), false, entry.first});
+    }
     m_Saved.Clear();
     entity->Save(m_Saved.NewRoot("entity"));
     CLevelManager& level = CLevelManager::GetInstance();
@@ -135,6 +161,13 @@ void DeleteEntityMessagePacket::Undo()
         return;
     }
     entity->Load(m_Saved.GetRoot());
+    for (const HeldLink& link : m_HeldLinks) {
+        auto* trigger = link.trigger.GetAs<CGameTrigger>();
+        if (trigger && link.triggering)
+            trigger->AddTriggeringEntity(entity);
+        else if (trigger)
+            trigger->AddSlaveEntity(entity, link.group);
+    }
     m_Deleted = false;
     CLevelManager& level = CLevelManager::GetInstance();
     level.ForgetNameToDelete(m_Name);
@@ -148,6 +181,8 @@ void DeleteEntityMessagePacket::Undo()
 void DeleteEntityMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)
 {
     Retarget(m_Entity, from, to);
+    for (HeldLink& link : m_HeldLinks)
+        Retarget(link.trigger, from, to);
 }
 
 // Move and turn
@@ -180,7 +215,7 @@ void MoveEntityMessagePacket::RetargetEntity(const EntityHandle& from, const Ent
 EntityPropertiesMessagePacket::EntityPropertiesMessagePacket(CEntity* entity) : m_Entity(entity)
 {
     if (entity)
-        m_Old = m_New = {entity->GetName(), entity->GetPosition(), entity->GetDirection()};
+        m_Old = m_New = {entity->GetName(), entity->GetPosition(), entity->GetDimensions(), entity->GetDirection()};
 }
 
 void EntityPropertiesMessagePacket::Execute() { Apply(m_New, "Entity properties set: "); }
@@ -197,6 +232,8 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
     if (entity->GetName() != properties.name)
         entity->SetName(properties.name);
     entity->SetPosition(properties.position);
+    // The watcher edits the entity's dimensions in place.
+    const_cast<CVector3D&>(entity->GetDimensions()) = properties.dimensions;
     entity->SetDirection(properties.direction);
     WriteEditorMessage(message + properties.name);
 }
@@ -241,7 +278,7 @@ void LinkEntityMessagePacket::Execute()
             CEntity* linked = modifier == first ? second : first;
             m_Trigger = EntityHandle(trigger);
             m_LinkedEntity = EntityHandle(linked);
-            trigger->AddSlaveEntity(linked, int(m_SlaveGroup));
+            MakeLink(*trigger, *linked);
         }
         WriteEditorMessage("Triggers successfully linked");
         return;
@@ -252,11 +289,20 @@ void LinkEntityMessagePacket::Execute()
         return;
     m_Trigger = EntityHandle(trigger);
     m_LinkedEntity = EntityHandle(linked);
-    if (m_LinkMode == 0)
-        trigger->AddTriggeringEntity(linked);
-    else if (m_LinkMode == 1)
-        trigger->AddSlaveEntity(linked, int(m_SlaveGroup));
+    if (m_LinkMode == 0 || m_LinkMode == 1)
+        MakeLink(*trigger, *linked);
     WriteEditorMessage("Entity successfully linked");
+}
+
+void LinkEntityMessagePacket::MakeLink(CGameTrigger& trigger, CEntity& linked)
+{
+    if (m_LinkMode == 0) {
+        m_Made = !HoldsAsTriggering(trigger, &linked);
+        trigger.AddTriggeringEntity(&linked);
+    } else {
+        m_Made = !HoldsAsSlave(trigger, &linked, int(m_SlaveGroup));
+        trigger.AddSlaveEntity(&linked, int(m_SlaveGroup));
+    }
 }
 
 void LinkEntityMessagePacket::Undo()
@@ -269,10 +315,24 @@ void LinkEntityMessagePacket::Undo()
         WriteEditorMessage(kEditEntityGone);
         return;
     }
-    if (m_LinkMode == 0)
+    if (!m_Made)
+        return;
+    m_Made = false;
+    if (m_LinkMode == 0) {
         trigger->RemoveTriggeringEntity(linked, false);
-    else if (m_LinkMode == 1)
-        trigger->RemoveSlaveEntity(linked, false);
+        return;
+    }
+    // Only the entry of this group goes: the group is emptied and given back its other entries,
+    // in their order.
+    const int group = int(m_SlaveGroup);
+    std::vector<CEntity*> kept;
+    bool removed = false;
+    for (const auto& entry : trigger->GetSlaveEntries())
+        if (entry.first == group && (entry.second != linked || std::exchange(removed, true)))
+            kept.push_back(entry.second);
+    trigger->RemoveSlaveGroup(group, false);
+    for (CEntity* entity : kept)
+        trigger->AddSlaveEntity(entity, group);
 }
 
 void LinkEntityMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)

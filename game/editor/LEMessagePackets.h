@@ -24,6 +24,7 @@
 namespace Game {
 
 class CEntity;
+class CGameTrigger;
 
 // The message written when a packet's entity no longer exists.
 extern const char* const kEditEntityGone;
@@ -61,7 +62,8 @@ public:
     EntityHandle m_ResultantEntity;
 };
 
-// Destroys an entity; Undo makes it again from the element it was saved into.
+// Destroys an entity; Undo makes it again from the element it was saved into, held by the
+// triggers that held it, as they held it.
 class DeleteEntityMessagePacket : public iLEMessagePacket {
 public:
     explicit DeleteEntityMessagePacket(CEntity* entity) : m_Entity(entity) {}
@@ -72,7 +74,15 @@ public:
     EntityHandle m_Entity;
 
 private:
+    // A trigger's hold on the deleted entity: as a triggering entity, or as a slave in the group.
+    struct HeldLink {
+        EntityHandle trigger;
+        bool triggering = false;
+        int group = 0;
+    };
+
     Vesk::CXmlDocument m_Saved;
+    std::vector<HeldLink> m_HeldLinks;
     int m_Type = 0;
     std::string m_Name;
     bool m_Deleted = false;
@@ -93,12 +103,14 @@ private:
     void Place(const CVector3D& position, const CVector3D& direction, const char* message);
 };
 
-// An edit of the entity watcher's fields: name, position and direction before and after.
+// An edit of the entity watcher's fields: name, position, dimensions and direction before and
+// after.
 class EntityPropertiesMessagePacket : public iLEMessagePacket {
 public:
     struct Properties {
         std::string name;
         CVector3D position;
+        CVector3D dimensions;
         CVector3D direction;
     };
 
@@ -115,6 +127,8 @@ private:
     void Apply(const Properties& properties, const char* message);
 };
 
+// Links an entity to a trigger; Undo takes back only a link that Execute made (not one that was
+// there already), in the group it was made in.
 class LinkEntityMessagePacket : public iLEMessagePacket {
 public:
     void Execute() override;
@@ -127,6 +141,12 @@ public:
     EntityHandle m_LinkedEntity;
     uint32_t m_LinkMode = 0; // 0 triggering entity, 1 slave
     uint32_t m_SlaveGroup = 0;
+
+private:
+    // Adds the link unless the trigger holds it already; notes whether it was made.
+    void MakeLink(CGameTrigger& trigger, CEntity& linked);
+
+    bool m_Made = false;
 };
 
 class UnlinkEntitiesMessagePacket : public iLEMessagePacket {

@@ -9,6 +9,7 @@
 #include "game/entities/CGameTrigger.h"
 #include "game/entities/CItemDrop.h"
 #include "game/entities/CPickupItem.h"
+#include "game/entities/EditorDisplay.h"
 #include "game/entities/EntityXml.h"
 #include "game/voxel/CVeskCubeAnimationController.h"
 #include "game/voxel/CVeskCubeMesh.h"
@@ -203,6 +204,13 @@ void CEntity::Update(float dt)
     }
     SyncPositionFromBody();
     UpdatePhysics(dt);
+    // The editor's boxes: walls pale yellow, triggers orange, the rest grey.
+    if (GetType() == COLLISIONBOX)
+        DrawEditorBox(*this, 255.0f, 255.0f, 160.0f);
+    else if (IsTriggerEntityType(GetType()))
+        DrawEditorBox(*this, 255.0f, 200.0f, 0.0f);
+    else
+        DrawEditorBox(*this, 170.0f, 170.0f, 170.0f);
 }
 
 void CEntity::SetPosition(const CVector3D& position)

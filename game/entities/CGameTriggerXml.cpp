@@ -53,6 +53,14 @@ void CGameTrigger::Save(Vesk::CXmlElement element)
         }
         element.SetAttribute("triggeringentnames", names);
     }
+    // A player held (linked in the editor) by a trigger whose record does not take the players:
+    // the file says so by the players flag, since a player is never listed by name.
+    const bool playerHeld = std::any_of(triggering.begin(), triggering.end(),
+                                        [](const CEntity* entity) { return entity->GetName() == "player"; });
+    if (playerHeld && !CGamePrefabSettings::GetInstance()
+                           .GetGameTriggerSetting(GetType(), m_TriggerPrefabName)
+                           .m_PlayersAsTriggeringEnts)
+        element.SetAttribute("playersastriggeringents", "1");
 
     const std::vector<std::pair<int, CEntity*>> slaves = GetSlaveEntries();
     for (int group = 0; group < kSavedGroups; ++group) {
@@ -91,6 +99,8 @@ void CGameTrigger::Load(Vesk::CXmlElement element)
                 triggerSetting.m_SlaveEntities.emplace(group, EntityHandle(entity));
         }
     }
+    if (const char* players = element.GetAttribute("playersastriggeringents"))
+        triggerSetting.m_PlayersAsTriggeringEnts = std::string(players) == "1";
 
     InitTrigger(ReadName(element, "CGameTrigger", GetType()), setting, triggerSetting);
 }

@@ -1,14 +1,13 @@
 // Wave locations, camera waypoints and collision boxes.
 #include "core/Log.h"
-#include "frame/CGameManager.h"
 #include "game/entities/CCameraWaypoint.h"
 #include "game/entities/CCollisionBox.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/entities/CWaveLocation.h"
+#include "game/entities/EditorDisplay.h"
 #include "game/entities/EntityXml.h"
 #include "physics/CPhysicsSystem.h"
 #include "physics/CRigidBody.h"
-#include "render/CRenderer.h"
 
 namespace Game {
 
@@ -16,14 +15,6 @@ namespace {
 
 const CVector3D kWaveLocationSize(5.0f, 5.0f, 5.0f);
 const CVector3D kWaypointSize(3.0f, 3.0f, 3.0f);
-
-// The marker boxes show only while the level editor is the top game state.
-void DrawMarker(const CVector3D& position, const CVector3D& size, float r, float g, float b)
-{
-    if (!Vesk::CGameManager::GetInstance().TopIsLevelEditor())
-        return;
-    Vesk::CRenderer::GetInstance().DrawAABB(CAABB(position, size.x, size.y, size.z), r, g, b);
-}
 
 } // namespace
 
@@ -43,7 +34,7 @@ void CWaveLocation::Init(const std::string& name, const EntitySetting& setting)
 void CWaveLocation::Update(float dt)
 {
     (void)dt;
-    DrawMarker(m_Position, m_Dimensions, 255.0f, 0.0f, 0.0f);
+    DrawEditorBox(*this, 255.0f, 0.0f, 0.0f);
 }
 
 void CCameraWaypoint::Save(Vesk::CXmlElement element)
@@ -81,7 +72,7 @@ void CCameraWaypoint::Release()
 void CCameraWaypoint::Update(float dt)
 {
     (void)dt;
-    DrawMarker(m_Position, m_Dimensions, 0.0f, 255.0f, 0.0f);
+    DrawEditorBox(*this, 0.0f, 255.0f, 0.0f);
 }
 
 void CCollisionBox::Save(Vesk::CXmlElement element)

@@ -25,6 +25,11 @@ CLevelWall::~CLevelWall()
     m_Body = nullptr;
     m_TransformNode.Release();
     m_GeomNode = nullptr;
+    // The model goes with the wall, so that a later load of the name reads the file as it is
+    // then (a level saved under the name meanwhile).
+    if (m_Mesh)
+        Vesk::CResourceManager::GetInstance().UnloadMesh(m_Mesh->GetName());
+    m_Mesh = nullptr;
 }
 
 bool CLevelWall::Load(const std::string& meshName)

@@ -1,5 +1,6 @@
 // Picking blocks with a ray, for the level editor's mouse.
 #include "game/terrain/CTerrain.h"
+#include "game/terrain/TerrainPick.h"
 
 #include "game/voxel/CVeskCubeMesh.h"
 
@@ -7,17 +8,19 @@
 
 namespace Game {
 
-bool CTerrain::PickBlock(const CRay& ray, CAABB& out) const
+bool PickTerrainCube(const CTerrain& terrain, const CRay& ray, CAABB& out)
 {
     // Every cube of the mesh, hidden ones included; the nearest box the ray enters wins. Boxes
     // are in world space: the cube's mesh position times the block size, plus the origin.
     const CVector3D half(0.5f, 0.5f, 0.5f);
+    const CVector3D& origin = terrain.GetOrigin();
+    const float size = terrain.GetBlockSize();
     float nearest = 3.4028235e38f;
     bool hit = false;
-    if (m_Mesh)
-        for (const auto& entry : m_Mesh->GetSubmeshMap())
+    if (const CVeskCubeMesh* mesh = terrain.GetMesh())
+        for (const auto& entry : mesh->GetSubmeshMap())
             for (const CVector3D& p : entry.second->restPositions) {
-                const CAABB box(m_Origin + (p - half) * m_BlockSize, m_Origin + (p + half) * m_BlockSize);
+                const CAABB box(origin + (p - half) * size, origin + (p + half) * size);
                 float distance = 0.0f;
                 if (RayIntersectAABB(ray, box, &distance) && distance < nearest) {
                     nearest = distance;
@@ -25,9 +28,13 @@ bool CTerrain::PickBlock(const CRay& ray, CAABB& out) const
                     hit = true;
                 }
             }
-    if (hit)
-        return true;
+    return hit;
+}
 
+bool CTerrain::PickBlock(const CRay& ray, CAABB& out) const
+{
+    if (PickTerrainCube(*this, ray, out))
+        return true;
     // The ground plane through the origin; the point where the ray meets it is kept inside the
     // grid.
     const CPlane ground(0.0f, 1.0f, 0.0f, -m_Origin.y);

@@ -90,7 +90,7 @@ bool CLevelManager::LoadLevel(const std::string& path)
         CreateFromElement(e, true);
     // Trigger modifiers find the triggers they change by name, so they read their elements once
     // every other entity of the level exists.
-    std::vector<std::pair<Vesk::CXmlElement, EntityHandle>> modifiers;
+    std::vector<std::pair<Vesk::CXmlElement, EntityHandle>> modifiers, triggers;
     for (Vesk::CXmlElement e = root.FirstChildElement("spatial"); e != nullptr; e.NextSiblingElement("spatial")) {
         const char* type = e.GetAttribute("type");
         const bool modifier = type && CSlotHash::GetInstance().HasName(type, SLOT_ENTITY_TYPE) &&
@@ -98,6 +98,14 @@ bool CLevelManager::LoadLevel(const std::string& path)
         CEntity* entity = CreateFromElement(e, !modifier);
         if (modifier && entity)
             modifiers.emplace_back(e, EntityHandle(entity));
+        else if (entity && IsTriggerEntityType(entity->GetType()))
+            triggers.emplace_back(e, EntityHandle(entity));
+    }
+    // A trigger read before entities it names (later in the file) reads its element again now
+    // that they exist, so that it holds them as it would have from the start.
+    for (auto& pair : triggers) {
+        if (CEntity* entity = pair.second.Get())
+            entity->Load(pair.first);
     }
     for (auto& pair : modifiers) {
         if (CEntity* entity = pair.second.Get())

@@ -1,5 +1,5 @@
-// Saving levels for the editor: the whole level (its file, terrain model, wall and height map), its
-// terrain, one entity, the recent entities.
+// Saving levels for the editor: the whole level (its file, terrain model, wall, height map and
+// wave file), its terrain, one entity, the recent entities.
 #include "game/world/CLevelManager.h"
 
 #include "game/entities/CEntity.h"
@@ -10,9 +10,11 @@
 #include "game/voxel/CubeHeightMap.h"
 #include "game/voxel/CubeMeshCache.h"
 #include "game/world/CLevelLineup.h"
+#include "game/world/CWaveManager.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -22,14 +24,6 @@ namespace {
 
 constexpr const char* kMeshesDirectory = "assets/meshes/";
 constexpr const char* kEmptyMeshName = "emptymesh";
-
-// The wave manager makes these itself each time a level plays.
-bool IsWaveManagerEntity(const std::string& name)
-{
-    static const char* const kNames[] = {"globalwavetrigger", "masterghost", "masterboar",
-                                         "masterminion",      "mastergolem", "masterskeleton"};
-    return std::any_of(std::begin(kNames), std::end(kNames), [&name](const char* n) { return name == n; });
-}
 
 const char* ElementTag(const CEntity& entity) { return IsEntityElementType(entity.GetType()) ? "entity" : "spatial"; }
 
@@ -49,6 +43,21 @@ CubeHeightMap TerrainHeightMap(const CTerrain& terrain)
             depth = std::max(depth, int(d) + 1);
         }
     return MakeBlockHeightMap(width, depth, [&tops](int w, int d) { return tops[std::size_t(d) * MAX_WIDTH + w]; });
+}
+
+// The wave file of the level saved under the new level name (nothing to do for a level without
+// one, or under its own name).
+bool SaveWavesAs(const std::string& levelName, const std::string& newName)
+{
+    if (levelName.empty() || levelName == newName)
+        return true;
+    const CWaveManager& waves = CWaveManager::GetInstance();
+    const std::string from = waves.GetWaveFilePath(levelName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(from, error))
+        return true;
+    Vesk::CXmlDocument document;
+    return document.Load(from) && document.Save(waves.GetWaveFilePath(newName));
 }
 
 } // namespace
@@ -95,6 +104,10 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         DebugLine("SaveLevel: could not save the height map " + terrainName + "HM.dat");
         return false;
     }
+    if (!SaveWavesAs(m_LevelName, levelName)) {
+        DebugLine("SaveLevel: could not save the waves as " + levelName);
+        return false;
+    }
 
     auto document = std::make_unique<Vesk::CXmlDocument>();
     document->NewRoot("Level");
@@ -102,7 +115,7 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     document->CreateElement("terrain", "").SetAttribute("meshname", terrainName);
     for (const auto& entry : CEntityFactory::GetInstance().GetLiveEntities()) {
         CEntity* entity = entry.second;
-        if (entity->IsTransient() || IsWaveManagerEntity(entity->GetName()))
+        if (entity->IsTransient() || CWaveManager::IsOwnEntityName(entity->GetName()))
             continue;
         AppendEntity(*document, entity);
     }

@@ -141,9 +141,16 @@ const CEntity* CWaveManager::FindTemplate(const std::string& entryName) const
     return nullptr;
 }
 
+bool CWaveManager::IsOwnEntityName(const std::string& name)
+{
+    return name == "globalwavetrigger" ||
+           std::any_of(kEnemyKinds.begin(), kEnemyKinds.end(),
+                       [&name](const EnemyKind& kind) { return name == kind.m_TemplateName; });
+}
+
 bool CWaveManager::LoadWaves(const std::string& levelName)
 {
-    const std::string path = m_WaveDirectory + "/" + levelName + ".xml";
+    const std::string path = GetWaveFilePath(levelName);
     CTriggerModifierTrigger* global = GetGlobalTrigger();
     if (!global) {
         Vesk::LogLine("CWaveManager: no global wave trigger to load \"" + path + "\" into");

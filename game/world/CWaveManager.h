@@ -81,6 +81,14 @@ public:
     void SetHud(IWaveHud* hud);
     // Where the wave files are; "assets/scripts/wave" unless changed.
     void SetWaveDirectory(const std::string& directory) { m_WaveDirectory = directory; }
+    // The wave file of the level of that name.
+    std::string GetWaveFilePath(const std::string& levelName) const
+    {
+        return m_WaveDirectory + "/" + levelName + ".xml";
+    }
+    // Whether the name is one the wave manager gives its own entities each time a level plays
+    // (the global trigger, the enemy templates).
+    static bool IsOwnEntityName(const std::string& name);
 
     CTriggerModifierTrigger* GetGlobalTrigger() const;
     const std::vector<int>& GetWaveEnemyTotals() const { return m_WaveEnemyTotals; }

@@ -6,6 +6,7 @@
 // new file through the (scripted) dialog and the editor closed; a new play of that file has the
 // crate where it was dragged. Screenshots are kept under the build tree's tests/artifacts/ as
 // EditorRunTest_<name>.bmp.
+#include "EditorScript.h"
 #include "ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -106,25 +107,26 @@ TEST(EditorRunTest, ACrateMadeMovedUndoneRedoneAndSavedPlaysInTheNewLevel)
     e2e::RunDirectory dir;
     dir.WriteConfig(
         {{"fullscreen", "0"}, {"initialstate", "PlayState"}, {"levelfile", "assets/levels/arena2.xml"}, {"mute", "1"}});
-    // Client pixels of the 1280 x 720 window, where the editor camera looks down on the level.
+    // Client pixels of the 1280 x 720 window, where the editor camera looks down on the level
+    // (+x to the right, +z up, as in play).
     const std::string script = ToggleEditor(20) +
                                // Tab twice: the Units layer; 3 four times: the crate's type.
                                "30 key down TAB\n31 key up TAB\n33 key down TAB\n34 key up TAB\n"
                                "40 key down 3\n41 key up 3\n43 key down 3\n44 key up 3\n"
                                "46 key down 3\n47 key up 3\n49 key down 3\n50 key up 3\n"
                                // A click on the ground makes the crate.
-                               "55 mouse move 560 450\n60 mouse down left 560 450\n61 mouse up left 560 450\n"
+                               "55 mouse move 720 270\n60 mouse down left 720 270\n61 mouse up left 720 270\n"
                                // ` for Move mode, and a click on the crate selects it.
-                               "70 key down 0xC0\n71 key up 0xC0\n75 mouse move 561 450\n"
-                               "80 mouse down left 560 450\n81 mouse up left 560 450\n"
-                               // The X handle's tip dragged 60 pixels further along +x.
-                               "90 mouse move 436 456\n95 mouse down left 436 456\n100 mouse move 416 456\n"
-                               "105 mouse move 396 456\n110 mouse move 376 456\n115 mouse up left 376 456\n"
+                               "70 key down 0xC0\n71 key up 0xC0\n75 mouse move 719 270\n"
+                               "80 mouse down left 720 270\n81 mouse up left 720 270\n"
+                               // The X handle's tip dragged 60 pixels further along +x (to the right).
+                               "90 mouse move 824 257\n95 mouse down left 824 257\n100 mouse move 844 257\n"
+                               "105 mouse move 864 257\n110 mouse move 884 257\n115 mouse up left 884 257\n"
                                // Undo (Ctrl+Z), then redo (Ctrl+A).
                                "130 key down CONTROL\n131 key down Z\n132 key up Z\n132 key up CONTROL\n"
                                "150 key down CONTROL\n151 key down A\n152 key up A\n152 key up CONTROL\n"
                                // "Save Entire Level As.." on the menu bar; the dialog answers.
-                               "170 mouse move 177 119\n175 mouse down left 177 119\n176 mouse up left 177 119\n" +
+                               "170 mouse move 127 69\n175 mouse down left 127 69\n176 mouse up left 127 69\n" +
                                ToggleEditor(200);
     testsupport::WriteFile(dir.File("edit.txt"), script);
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/designed.xml\n");
@@ -193,8 +195,9 @@ size_t PinkPixels(const std::string& bmp)
 }
 
 // The linker at work: a crate made on the Units layer, then on the Linker layer a press on the
-// crate and a release on the spawner trigger beside the level makes the crate a triggering
-// entity, which the layer draws as a pink line.
+// crate and a release on the box of the level's sound trigger (clear of the player standing in
+// it) makes the crate a triggering entity, which the layer draws as a pink line beside the short
+// one of the trigger's players flag.
 TEST(EditorRunTest, APressOnACrateReleasedOnATriggerLinksThemAndDrawsTheLink)
 {
     e2e::RunDirectory dir;
@@ -210,17 +213,17 @@ TEST(EditorRunTest, APressOnACrateReleasedOnATriggerLinksThemAndDrawsTheLink)
     const auto at = [&script](int f, const std::string& event) { script += std::to_string(f) + " " + event + "\n"; };
     tap("TAB", 2);
     tap("3", 4);
-    at(frame, "mouse move 560 450");
-    at(frame + 5, "mouse down left 560 450");
-    at(frame + 6, "mouse up left 560 450");
+    at(frame, "mouse move 720 270");
+    at(frame + 5, "mouse down left 720 270");
+    at(frame + 6, "mouse up left 720 270");
     frame += 10;
     tap("TAB", 3);
     const int before = frame + 2;
-    at(frame, "mouse move 549 456");
-    at(frame + 5, "mouse down left 549 456");
-    at(frame + 7, "mouse move 600 300");
-    at(frame + 9, "mouse move 645 85");
-    at(frame + 12, "mouse up left 645 85");
+    at(frame, "mouse move 712 258");
+    at(frame + 5, "mouse down left 712 258");
+    at(frame + 7, "mouse move 900 420");
+    at(frame + 9, "mouse move 1140 590");
+    at(frame + 12, "mouse up left 1140 590");
     const int after = frame + 18;
     testsupport::WriteFile(dir.File("link.txt"), script);
     const e2e::RunResult run = e2e::RunGame({"--run-dir", dir.Path(), "--frames", std::to_string(after + 2),
@@ -230,8 +233,75 @@ TEST(EditorRunTest, APressOnACrateReleasedOnATriggerLinksThemAndDrawsTheLink)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     e2e::KeepArtifact(dir.File("before.bmp"), "EditorRunTest_linker_before.bmp");
     e2e::KeepArtifact(dir.File("linked.bmp"), "EditorRunTest_linker_linked.bmp");
-    EXPECT_EQ(PinkPixels(testsupport::ReadFile(dir.File("before.bmp"))), 0u);
-    EXPECT_GT(PinkPixels(testsupport::ReadFile(dir.File("linked.bmp"))), 30u) << "no link drawn";
+    const size_t pinkBefore = PinkPixels(testsupport::ReadFile(dir.File("before.bmp")));
+    EXPECT_GT(PinkPixels(testsupport::ReadFile(dir.File("linked.bmp"))), pinkBefore + 30) << "no link drawn";
+}
+
+// Fast clicks on the editor's bars: on every layer whose tool edits where it is clicked (the
+// terrain brush in Building mode, the units tool in Create mode, the spatials tool, the linker),
+// the pointer moves onto a widget of the tool bar or of the menu bar (combo boxes, check boxes,
+// fields, the Layers selector) and, two frames later, presses and lets go within one frame. Every click belongs to
+// the panels: the edit history stays empty and the editor stays open.
+TEST(EditorRunTest, ClicksWithinOneFrameOnEveryBarMakeNoEdit)
+{
+    e2e::EditorScript s;
+    int frame = 30;
+    const auto clicks = [&s, &frame](const std::vector<std::pair<int, int>>& points) {
+        for (const auto& [x, y] : points) {
+            const std::string at = std::to_string(x) + " " + std::to_string(y);
+            s.At(frame, "mouse move " + at);
+            s.At(frame + 2, "mouse down left " + at);
+            s.At(frame + 2, "mouse up left " + at);
+            frame += 5;
+        }
+    };
+    // The menu bar's file-name line, its Layers selector and a gap between its buttons. A click
+    // after a combo box (here, and on the title of a tool bar) lands where its list does not
+    // reach, closing it.
+    const std::vector<std::pair<int, int>> menus = {{120, 335}, {110, 311}, {230, 211}};
+    s.CtrlTap(10, "F2");
+    s.Tap(20, "TAB");
+    s.Tap(24, "0xC0"); // Building
+    clicks({{1062, 46}, {1062, 69}, {1109, 285}, {1109, 434}, {1150, 199}, {1200, 19}});
+    clicks(menus);
+    s.Tap(frame, "TAB");
+    frame += 4;
+    // Units: the Mode, Type and PrefabName combo boxes, the check boxes, a direction field.
+    clicks({{1068, 73},
+            {1068, 96},
+            {1092, 163},
+            {1090, 50},
+            {1200, 19},
+            {1090, 123},
+            {1200, 19},
+            {1104, 272},
+            {1200, 19}});
+    clicks(menus);
+    for (int i = 0; i < 2; ++i, frame += 4)
+        s.Tap(frame, "TAB");
+    // Spatials: the mode and region combo boxes and the plane's height.
+    clicks({{1092, 94}, {1160, 118}, {1095, 54}, {1200, 19}, {1095, 138}, {1200, 19}});
+    clicks(menus);
+    s.Tap(frame, "TAB");
+    frame += 4;
+    // Linker: the Link Mode combo box, the slave group, the help lines.
+    clicks({{1117, 195}, {1160, 51}, {1160, 110}, {1112, 172}, {1200, 19}});
+    clicks(menus);
+    const int last = frame + 4;
+
+    e2e::RunDirectory dir;
+    e2e::WriteEditorConfig(dir);
+    testsupport::WriteFile(dir.File("clicks.txt"), s.Text());
+    const e2e::RunResult run = e2e::RunGame({"--run-dir", dir.Path(), "--frames", std::to_string(last + 1),
+                                             "--fixed-dt", "0.016", "--input-script", dir.File("clicks.txt"), "--probe",
+                                             dir.File("clicks.probe"), "--screenshot", dir.File("clicks.bmp")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    e2e::KeepArtifact(dir.File("clicks.bmp"), "EditorRunTest_fastclicks.bmp");
+    const std::string probe = testsupport::ReadFile(dir.File("clicks.probe"));
+    for (int f = 30; f <= last; ++f) {
+        ASSERT_EQ(e2e::ProbeField(probe, f, "state"), "LevelEditorState") << "frame " << f;
+        ASSERT_EQ(e2e::ProbeField(probe, f, "edits"), "0@-1") << "a click on a bar edited the level by frame " << f;
+    }
 }
 
 } // namespace

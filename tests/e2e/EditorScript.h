@@ -54,20 +54,20 @@ public:
         At(150, "key down CONTROL");
         const int f = Drag(151, "right", 640, 500, 640, 320, 9);
         At(f, "key up CONTROL");
-        Drag(f + 1, "middle", 640, 300, 390, 420, 10);
+        Drag(f + 1, "middle", 890, 300, 640, 180, 10);
         Tap(180, "0xC0");
         for (int frame : {182, 184})
             Tap(frame, "N");
         for (int frame : {186, 188})
             Tap(frame, "H");
         for (int frame : {190, 194, 198})
-            Click(frame, 560, 430);
-        Drag(204, "left", 760, 470, 800, 470, 2);
+            Click(frame, 720, 290);
+        Drag(204, "left", 520, 250, 480, 250, 2);
         Tap(214, "0xC0");
         Tap(216, "2");
-        Click(220, 430, 530);
-        Drag(225, "left", 300, 580, 420, 580, 4);
-        At(235, "mouse move 640 330");
+        Click(220, 850, 190);
+        Drag(225, "left", 960, 140, 840, 140, 4);
+        At(235, "mouse move 640 390");
     }
     std::string Text() const { return m_Text.str(); }
 

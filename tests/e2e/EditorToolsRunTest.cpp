@@ -61,13 +61,13 @@ TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
         s.Tap(frame, "TAB");
     s.At(255, "key down Q");
     s.At(268, "key up Q");
-    s.Click(270, 700, 520);
+    s.Click(270, 580, 200);
     for (int i = 1; i <= 5; ++i)
-        s.At(273 + i, "mouse move " + std::to_string(700 + 30 * i) + " " + std::to_string(520 + 16 * i));
-    s.Click(280, 850, 600);
+        s.At(273 + i, "mouse move " + std::to_string(580 - 30 * i) + " " + std::to_string(200 - 16 * i));
+    s.Click(280, 430, 120);
     for (int i = 1; i <= 6; ++i)
-        s.At(283 + i, "mouse move 850 " + std::to_string(600 - 20 * i));
-    s.Click(292, 850, 480);
+        s.At(283 + i, "mouse move 430 " + std::to_string(120 - 20 * i));
+    s.Click(292, 430, 0);
     s.At(296, "mouse move 640 300");
     s.CtrlTap(305, "Z");
     s.CtrlTap(312, "Z");
@@ -126,13 +126,13 @@ TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
     EXPECT_EQ(boxesAt(334), 1);
 
     // What the pictures show, against the ones before: white paint and blocks on the sand, the
-    // yellow box being drawn, the green record of the placed box.
+    // yellow box being drawn, the placed box drawn as the level's walls are (pale yellow).
     const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
     const auto yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; };
-    const auto green = [](int r, int g, int b) { return r < 60 && g > 200 && b < 60; };
+    const auto wall = [](int r, int g, int b) { return r > 230 && g > 230 && b > 130 && b < 190; };
     EXPECT_GT(CountPixels(pictures["brush"], white), CountPixels(pictures["before"], white) + 5000);
     EXPECT_GT(CountPixels(pictures["drawing"], yellow), CountPixels(pictures["brush"], yellow) + 300);
-    EXPECT_GT(CountPixels(pictures["spatials"], green), CountPixels(pictures["drawing"], green) + 300);
+    EXPECT_GT(CountPixels(pictures["spatials"], wall), CountPixels(pictures["drawing"], wall) + 300);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
     s.Tap(248, "3");
     s.Click(252, 1118, 272);
     s.Click(258, 1120, 365);
-    s.Click(264, 800, 320);
+    s.Click(264, 480, 400);
     // Spatials: game-trigger boxes of the spawner type over the lifted plane, then a collision box.
     s.Tap(272, "TAB");
     s.Tap(275, "TAB");
@@ -82,22 +82,22 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
         s.Tap(frame, "2");
     s.At(290, "key down Q");
     s.At(303, "key up Q");
-    s.Box(305, 620, 240, 720, 300, 60);
+    s.Box(305, 660, 480, 560, 420, 60);
     s.At(327, "mouse move 640 200");
     for (int frame : {329, 332, 335})
         s.Tap(frame, "0xC0");
-    s.Box(338, 700, 520, 850, 600, 120);
+    s.Box(338, 580, 200, 430, 120, 120);
     s.At(360, "mouse move 640 200");
     // Linker: the kobold becomes a slave of the trigger.
     s.Tap(364, "TAB");
     s.Tap(367, "0xC0");
-    s.Drag(370, "left", 800, 318, 670, 275, 4);
+    s.Drag(370, "left", 480, 402, 610, 445, 4);
     s.At(379, "mouse move 640 200");
     for (int frame : {384, 388})
         s.CtrlTap(frame, "Z");
     for (int frame : {394, 398})
         s.CtrlTap(frame, "A");
-    s.Click(404, 177, 119); // "Save Entire Level As.."
+    s.Click(404, 127, 69); // "Save Entire Level As.."
     s.CtrlTap(415, "F2");
 
     e2e::RunDirectory dir;
@@ -160,8 +160,8 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
     const std::string trigger = testsupport::ReadFile(dir.File("trigger.bmp"));
     const std::string units = testsupport::ReadFile(dir.File("units.bmp"));
     const auto marker = [](int r, int g, int b) { return r > 200 && g > 90 && g < 150 && b > 60 && b < 120; };
-    EXPECT_GT(CountPixels(trigger, 0.0f, 0.47f, 0.5f, 1.0f, marker),
-              CountPixels(units, 0.0f, 0.47f, 0.5f, 1.0f, marker) + 20000);
+    EXPECT_GT(CountPixels(trigger, 0.5f, 0.0f, 1.0f, 0.53f, marker),
+              CountPixels(units, 0.5f, 0.0f, 1.0f, 0.53f, marker) + 20000);
     const auto lit = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
     EXPECT_GT(CountPixels(testsupport::ReadFile(dir.File("saved.bmp")), 0.005f, 0.852f, 0.133f, 0.884f, lit), 100)
         << "the message line is covered";

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -195,17 +196,37 @@ TEST_F(ObjectControlTest, ReloadingThePrefabsTakesTheEditedFile)
     ASSERT_TRUE(Panels().GetValue(CLEObjectControl::kBarName, "PrefabToUseNameVar", prefab));
 }
 
+// Looking up into the sky, or down beside the slab (the pointer meets the ground plane there, but
+// no block): nothing is made.
 TEST_F(ObjectControlTest, ACreateClickThatMeetsNoBlockMakesNothing)
 {
     SetBar("UnitsCreateModeVar", Game::DESTRUCTIBLE_OBJECT);
     const size_t live = Factory().GetLiveEntities().size();
-    // Looking up into the sky: the pointer meets neither a block nor the ground.
-    Look(CVector3D(50, 20, 50), CVector3D(50, 120, 60));
-    MoveMouse(0.8f, 0.5f);
-    Click();
-    EXPECT_EQ(Factory().GetLiveEntities().size(), live);
-    EXPECT_EQ(History().GetHistorySize(), 0u);
-    EXPECT_EQ(Line27(), "Nothing created: the pointer is not over the terrain");
+    const struct {
+        const char* what;
+        std::function<void()> aim;
+    } rows[] = {
+        {"the sky",
+         [this] {
+             Look(CVector3D(50, 20, 50), CVector3D(50, 120, 60));
+             MoveMouse(0.8f, 0.5f);
+         }},
+        {"beside the slab",
+         [this] {
+             const CVector3D beside(40, 0, 260);
+             LookAtFrom(beside, CVector3D(0, 150, 0.01f));
+             AimAt(beside);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Game::WriteEditorMessage("");
+        row.aim();
+        Click();
+        EXPECT_EQ(Factory().GetLiveEntities().size(), live);
+        EXPECT_EQ(History().GetHistorySize(), 0u);
+        EXPECT_EQ(Line27(), "Nothing created: the pointer is not over the terrain");
+    }
 }
 
 TEST_F(ObjectControlTest, RandomOrientationFacesIntoThePositiveQuarter)

@@ -298,6 +298,67 @@ TEST_F(PacketTableTest, LinkDecisionTable)
     }
 }
 
+// Undo gives back the links exactly as they were before each packet: a link that was there
+// already stays, a slave keeps its other groups, and a deleted entity comes back held by the
+// triggers that held it.
+TEST_F(PacketTableTest, LinkUndoAndDeleteUndoRestoreTheExactPriorLinks)
+{
+    const auto link = [](uint32_t mode, uint32_t group) {
+        return [mode, group](CEntity* crate, CEntity* sound) -> std::unique_ptr<Game::iLEMessagePacket> {
+            auto p = std::make_unique<Game::LinkEntityMessagePacket>();
+            p->m_FirstEntity = EntityHandle(crate);
+            p->m_SecondEntity = EntityHandle(sound);
+            p->m_LinkMode = mode;
+            p->m_SlaveGroup = group;
+            return p;
+        };
+    };
+    const auto remove = [](CEntity* crate, CEntity*) -> std::unique_ptr<Game::iLEMessagePacket> {
+        return std::make_unique<Game::DeleteEntityMessagePacket>(crate);
+    };
+    using Make = std::function<std::unique_ptr<Game::iLEMessagePacket>(CEntity*, CEntity*)>;
+    const struct {
+        const char* what;
+        std::function<void(CEntity* crate, Game::CGameTrigger& sound)> before;
+        std::vector<Make> packets;
+    } rows[] = {
+        {"the same triggering link twice", [](CEntity*, Game::CGameTrigger&) {}, {link(0, 0), link(0, 0)}},
+        {"a slave of group 0 linked into group 1 and into group 0 again",
+         [](CEntity* crate, Game::CGameTrigger& sound) { sound.AddSlaveEntity(crate, 0); },
+         {link(1, 1), link(1, 0)}},
+        {"a triggering link there before, made again",
+         [](CEntity* crate, Game::CGameTrigger& sound) { sound.AddTriggeringEntity(crate); },
+         {link(0, 0)}},
+        {"a deleted entity held as triggering entity and slave",
+         [](CEntity* crate, Game::CGameTrigger& sound) {
+             sound.AddTriggeringEntity(crate);
+             sound.AddSlaveEntity(crate, 2);
+             sound.AddSlaveEntity(crate, 0);
+         },
+         {remove}},
+        {"links made, then the entity deleted", [](CEntity*, Game::CGameTrigger&) {}, {link(0, 0), link(1, 1), remove}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MakeEntities();
+        row.before(m_Crate.Get(), *m_Sound.GetAs<Game::CGameTrigger>());
+        std::vector<std::string> states = {World()};
+        for (const Make& make : row.packets) {
+            // The crate may have been made anew by an undone deletion: take it by name.
+            History().AddMessage(make(Factory().GetEntityByName("crate"), m_Sound.Get()));
+            states.push_back(World());
+        }
+        for (size_t i = row.packets.size(); i > 0; --i) {
+            History().Undo();
+            EXPECT_EQ(World(), states[i - 1]) << "after undoing packet " << i;
+        }
+        for (size_t i = 1; i <= row.packets.size(); ++i) {
+            History().Redo();
+            EXPECT_EQ(World(), states[i]) << "after redoing packet " << i;
+        }
+    }
+}
+
 TEST_F(PacketTableTest, UnlinkUndoRedoUndoRestoresEachLinkOnce)
 {
     auto* sound = m_Sound.GetAs<Game::CGameTrigger>();

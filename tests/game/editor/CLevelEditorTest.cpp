@@ -9,6 +9,7 @@
 
 #include "frame/CGameManager.h"
 #include "game/base/GameEnums.h"
+#include "game/cameras/FreeFlight.h"
 #include "game/cameras/GameCameras.h"
 #include "game/controllers/CControllerManager.h"
 #include "game/editor/CLevelEditor.h"
@@ -16,10 +17,15 @@
 #include "game/editor/EntityPicking.h"
 #include "game/editor/LevelFileNames.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/entities/CGameTrigger.h"
 #include "game/gui/CGuiManager.h"
+#include "game/states/CPauseState.h"
 #include "game/states/GameStates.h"
+#include "game/terrain/CLevelWall.h"
+#include "game/voxel/CVeskCubeMesh.h"
 #include "game/voxel/CubeRenderer.h"
 #include "game/world/CLevelManager.h"
+#include "game/world/CWaveManager.h"
 #include "game/world/GameStartup.h"
 #include "game/world/TypeRegistration.h"
 
@@ -33,7 +39,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -409,6 +417,299 @@ TEST_F(CLevelEditorTest, WatcherBarEditsAreUndoable)
     EXPECT_EQ(value.s, "DESTRUCTIBLE_OBJECT");
     ASSERT_TRUE(panels.Press("Menus", "UndoBtn"));
     EXPECT_EQ(terraintest::V(crate->GetPosition()), terraintest::V(start));
+}
+
+// The watcher's dimensions are edited in place and undone like its other fields.
+TEST_F(CLevelEditorTest, WatcherDimensionsAreEditableAndUndoable)
+{
+    Play(1);
+    OpenEditor();
+    Game::CEntity* wall = Factory().GetEntityByName("frontbarrier");
+    ASSERT_NE(wall, nullptr);
+    const CVector3D dimensions = wall->GetDimensions();
+    Editor().SelectEntity(wall);
+    devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
+    devgui::Value value;
+    ASSERT_TRUE(panels.GetValue("EntityWatcherBar", "EntityDimensions", value));
+    EXPECT_EQ(terraintest::Vec(value.f[0], value.f[1], value.f[2]), terraintest::V(dimensions));
+    value.f[0] = 100.0f;
+    value.f[2] = 9.0f;
+    ASSERT_TRUE(panels.SetValue("EntityWatcherBar", "EntityDimensions", value));
+    EXPECT_EQ(terraintest::V(wall->GetDimensions()), terraintest::Vec(100.0f, dimensions.y, 9.0f));
+    ASSERT_TRUE(panels.Press("Menus", "UndoBtn"));
+    EXPECT_EQ(terraintest::V(wall->GetDimensions()), terraintest::V(dimensions));
+    ASSERT_TRUE(panels.Press("Menus", "RedoBtn"));
+    EXPECT_EQ(terraintest::V(wall->GetDimensions()), terraintest::Vec(100.0f, dimensions.y, 9.0f));
+}
+
+// A name the level file would not carry back to the same entity is refused with a line, and the
+// entity keeps its name; any other name is taken.
+TEST_F(CLevelEditorTest, TheWatcherRefusesNamesTheLevelFileCannotCarryBack)
+{
+    Play(1);
+    OpenEditor();
+    Game::CEntity* crate = Factory().GetEntityByName("crate0");
+    ASSERT_NE(crate, nullptr);
+    Editor().SelectEntity(crate);
+    devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
+    for (const char* name : {"", " ", "two words", "a,b", "crate1", "player", "masterboar", "globalwavetrigger"}) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        devgui::Value value;
+        value.s = name;
+        ASSERT_TRUE(panels.SetValue("EntityWatcherBar", "EntityName", value));
+        EXPECT_EQ(crate->GetName(), "crate0");
+        EXPECT_EQ(Line27().rfind("Name refused: ", 0), 0u) << Line27();
+    }
+    EXPECT_EQ(History().GetHistorySize(), 0u);
+    devgui::Value value;
+    value.s = "crate7";
+    ASSERT_TRUE(panels.SetValue("EntityWatcherBar", "EntityName", value));
+    EXPECT_EQ(crate->GetName(), "crate7");
+}
+
+// While the editor is open every entity draws its box, the one it is picked by: walls, triggers
+// and markers alike; in play nothing draws.
+TEST_F(CLevelEditorTest, WhileTheEditorIsOpenEveryEntityDrawsTheBoxItIsPickedBy)
+{
+    Play(1);
+    // The lines one update of the entity queues.
+    const auto drawnBy = [](const std::string& name) {
+        Game::CEntity* entity = Factory().GetEntityByName(name);
+        EXPECT_NE(entity, nullptr) << name;
+        const auto& lines = Vesk::CRenderer::GetInstance().GetQueuedLines();
+        const size_t before = lines.size();
+        if (entity)
+            entity->Update(0.0f);
+        return std::vector<Vesk::CRenderer::DebugVertex>(lines.begin() + long(before), lines.end());
+    };
+    const char* const names[] = {"frontbarrier", "startcheer", "wavelocation0", "crate0", "player"};
+    for (const char* name : names)
+        EXPECT_TRUE(drawnBy(name).empty()) << name << " draws in play";
+    OpenEditor();
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<Vesk::CRenderer::DebugVertex> lines = drawnBy(name);
+        ASSERT_EQ(lines.size(), 24u) << "twelve edges";
+        CAABB drawn(CVector3D(lines[0].x, lines[0].y, lines[0].z), CVector3D(lines[0].x, lines[0].y, lines[0].z));
+        for (const auto& v : lines) {
+            drawn.min = CVector3D(std::min(drawn.min.x, v.x), std::min(drawn.min.y, v.y), std::min(drawn.min.z, v.z));
+            drawn.max = CVector3D(std::max(drawn.max.x, v.x), std::max(drawn.max.y, v.y), std::max(drawn.max.z, v.z));
+        }
+        CAABB picked;
+        Factory().GetEntityByName(name)->GetBoundingBox(picked);
+        EXPECT_EQ(terraintest::V(drawn.min), terraintest::V(picked.min));
+        EXPECT_EQ(terraintest::V(drawn.max), terraintest::V(picked.max));
+    }
+    Editor().Resume();
+    Frame();
+    for (const char* name : names)
+        EXPECT_TRUE(drawnBy(name).empty()) << name << " draws after the editor closed";
+}
+
+// Leaving the editor gives every entity the visibility it had when the editor opened: the boss,
+// a slave shown in play, stays shown; a slave hidden before the editor showed it is hidden again.
+TEST_F(CLevelEditorTest, LeavingGivesEveryEntityBackTheVisibilityItHadOnOpening)
+{
+    Play(3);
+    Frame();
+    Game::CEntity* boss = Factory().GetEntityByName("boss");
+    auto* event = dynamic_cast<Game::CGameTrigger*>(Factory().GetEntityByName("bossevent"));
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(boss->IsVisible());
+    Game::CEntity* hidden = Factory().CreateEntity(Game::DESTRUCTIBLE_OBJECT, "hiddenslave", Game::EntitySetting());
+    ASSERT_NE(hidden, nullptr);
+    event->AddSlaveEntity(hidden, 1);
+    hidden->SetVisible(false);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        OpenEditor();
+        EXPECT_TRUE(boss->IsVisible());
+        EXPECT_TRUE(hidden->IsVisible()) << "the editor shows the slaves";
+        Editor().Resume();
+        Frame();
+        EXPECT_TRUE(boss->IsVisible()) << "the boss is fought invisible";
+        EXPECT_FALSE(hidden->IsVisible());
+    }
+}
+
+// The editor's +x runs to the right as in play, as reset and once tilted.
+TEST_F(CLevelEditorTest, TheEditorCamerasShowPlusXToTheRightAsPlayDoes)
+{
+    Play(1);
+    Frame();
+    const auto rightward = [] {
+        const CVector3D at = Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetLookAt();
+        float x0 = 0, x1 = 0, y = 0;
+        ScreenPoint(at, x0, y);
+        ScreenPoint(at + CVector3D(10, 0, 0), x1, y);
+        return x1 > x0;
+    };
+    EXPECT_TRUE(rightward()) << "in play";
+    OpenEditor();
+    for (const char* name : {"editorcamera", "terraineditorcamera"}) {
+        SCOPED_TRACE(name);
+        Vesk::CCameraManager::GetInstance().SetCurrentCamera(name, false);
+        Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera();
+        camera->Reset();
+        camera->Update(0.0f);
+        EXPECT_TRUE(rightward()) << "as reset";
+        Game::TurnByMouse(*camera, 0, -300); // 30 degrees up from straight down
+        camera->Update(0.0f);
+        EXPECT_TRUE(rightward()) << "tilted";
+    }
+}
+
+// New, Reset and Load with the editor over the pause screen start the level under it over, and
+// the pause screen goes.
+TEST_F(CLevelEditorTest, NewResetAndLoadOverThePauseScreenRestartTheLevel)
+{
+    Play(1);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* level;
+    } rows[] = {
+        {"Reset", [] { Editor().Reset(); }, "arena2"},
+        {"Load",
+         [this] {
+             m_Dialogs->QueueChoice(m_Dir.File("assets/levels/emeraldroom.xml"));
+             Editor().Load();
+             dialogs::GetFileDialogs().Update();
+         },
+         "emeraldroom"},
+        {"New", [] { Editor().NewLevel(); }, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Levels().SetLevelFileName(m_Dir.File("assets/levels/arena2.xml"));
+        GameManager().RequestRestart();
+        Frame();
+        ASSERT_EQ(Levels().GetLevelName(), "arena2");
+        const CVector3D start = PositionOf("crate0");
+        GameManager().PushState(new Game::CPauseState("CPauseState"));
+        Frame();
+        OpenEditor();
+        ASSERT_EQ(GameManager().GetStateCount(), 3u);
+        MoveSomething(start + CVector3D(30, 0, 0));
+        row.act();
+        Frame();
+        ASSERT_EQ(GameManager().GetStateCount(), 1u);
+        EXPECT_EQ(GameManager().GetCurrentState()->GetName(), "CPlayState");
+        EXPECT_EQ(Levels().GetLevelName(), row.level);
+        if (std::string(row.level) == "arena2") {
+            EXPECT_EQ(terraintest::V(PositionOf("crate0")), terraintest::V(start));
+        }
+    }
+}
+
+// The level as a saved file carries it: every entity the level keeps by name with its type,
+// prefab and size, and every trigger's links (triggering entities and slave groups by name).
+std::string LevelSnapshot()
+{
+    static const std::set<std::string> kWaveManagers = {"globalwavetrigger", "masterminion", "masterboar",
+                                                        "masterskeleton",    "masterghost",  "mastergolem"};
+    std::ostringstream text;
+    for (const auto& [name, entity] : Game::CEntityFactory::GetInstance().GetLiveEntities()) {
+        if (entity->IsTransient() || kWaveManagers.count(name))
+            continue;
+        const CVector3D& d = entity->GetDimensions();
+        text << name << ' ' << entity->GetType() << ' ' << entity->GetPrefabName() << ' ' << d.x << ',' << d.y << ','
+             << d.z;
+        if (auto* trigger = dynamic_cast<Game::CGameTrigger*>(entity)) {
+            std::set<std::string> triggering;
+            for (Game::CEntity* held : trigger->GetTriggeringEntities())
+                triggering.insert(held->GetName());
+            text << " triggering";
+            for (const std::string& held : triggering)
+                text << ' ' << held;
+            text << " slaves";
+            for (const auto& [group, slave] : trigger->GetSlaveEntries())
+                text << ' ' << group << ':' << slave->GetName();
+        }
+        text << '\n';
+    }
+    return text.str();
+}
+
+// The cubes of the level's wall model (0 without a wall).
+size_t WallCubes()
+{
+    const Game::CLevelWall* wall = Game::CLevelManager::GetInstance().GetWall();
+    size_t cubes = 0;
+    if (wall && wall->GetMesh())
+        for (const auto& entry : wall->GetMesh()->GetSubmeshMap())
+            cubes += entry.second->restPositions.size();
+    return cubes;
+}
+
+// Save As under a new name keeps the level whole: played again it has its waves, a player linked
+// as a triggering entity, a slave saved after its trigger, and every entity and link as they were;
+// a level saved later under the same name brings its own wall, not the one loaded before.
+TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
+{
+    Play(1);
+    const std::vector<int> waves = Game::CWaveManager::GetInstance().GetWaveEnemyTotals();
+    ASSERT_FALSE(waves.empty());
+    const size_t arenaWall = WallCubes();
+    OpenEditor();
+    // A trigger whose record does not take the players, with the player linked to it, and a
+    // wall renamed to sort after it linked as its slave.
+    Game::EntitySetting setting;
+    setting.m_StartPosition = CVector3D(300, 20, 150);
+    auto* sound = dynamic_cast<Game::CGameTrigger*>(
+        Factory().CreateGameTrigger(Game::SOUND_TRIGGER, "asound", setting, Game::GameTriggerSetting()));
+    ASSERT_NE(sound, nullptr);
+    sound->SetTriggerPrefabName("quiet");
+    auto rename = std::make_unique<Game::EntityPropertiesMessagePacket>(Factory().GetEntityByName("rightbarrier"));
+    rename->m_New.name = "zwall";
+    History().AddMessage(std::move(rename));
+    const auto link = [](const std::string& first, const std::string& second, uint32_t mode, uint32_t group) {
+        auto packet = std::make_unique<Game::LinkEntityMessagePacket>();
+        packet->m_FirstEntity = Game::EntityHandle(Factory().GetEntityByName(first));
+        packet->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName(second));
+        packet->m_LinkMode = mode;
+        packet->m_SlaveGroup = group;
+        History().AddMessage(std::move(packet));
+    };
+    link("player", "asound", 0, 0);
+    link("zwall", "asound", 1, 1);
+    link("crate1", "asound", 1, 2);
+    const std::string before = LevelSnapshot();
+    ASSERT_NE(before.find("asound 12  3,3,3 triggering player slaves 1:zwall 2:crate1"), std::string::npos) << before;
+
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/whole.xml"));
+    Editor().SaveAs();
+    Answer();
+    ASSERT_EQ(Line27(), "Level saved as whole.xml");
+    EXPECT_TRUE(testsupport::FileExists(m_Dir.File("assets/scripts/wave/whole.xml")));
+    Editor().Resume();
+    Frame();
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/whole.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    ASSERT_EQ(Levels().GetLevelName(), "whole");
+    EXPECT_EQ(LevelSnapshot(), before);
+    EXPECT_EQ(Game::CWaveManager::GetInstance().GetWaveEnemyTotals(), waves);
+    EXPECT_EQ(WallCubes(), arenaWall);
+
+    // Another level saved under the same name: a play of it has that level's wall.
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/emeraldroom.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    const size_t emeraldWall = WallCubes();
+    ASSERT_NE(emeraldWall, arenaWall);
+    OpenEditor();
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/whole.xml"));
+    Editor().SaveAs();
+    Answer();
+    ASSERT_EQ(Line27(), "Level saved as whole.xml");
+    Editor().Resume();
+    Frame();
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/whole.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    EXPECT_EQ(WallCubes(), emeraldWall);
 }
 
 // Deleting the player in the editor takes its HUD down with it; leaving the editor then shows

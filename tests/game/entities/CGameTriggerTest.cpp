@@ -231,10 +231,11 @@ TEST_F(CGameTriggerTest, SaveListsLinkedNamesAndLoadResolvesEveryMatch)
     Vesk::CXmlDocument doc;
     Vesk::CXmlElement element = doc.NewRoot("spatial");
     trigger->Save(element);
-    // The player comes first, so the gate, last, ends the list without a comma.
+    // The player comes first, so the gate, last, ends the list without a comma; the player is
+    // kept as the players flag, which the spawner's record does not set.
     EXPECT_EQ("name=spawner type=SPAWNER_TRIGGER gametriggerprefabname=spawner posX=1.5 posY=-2 posZ=3 dimX=4 "
-              "dimY=4 dimZ=4 triggeringentnames=gate slaveentnames0=crate,gate slaveentnames1= "
-              "slaveentnames2=crate slaveentnames3= slaveentnames4= ",
+              "dimY=4 dimZ=4 triggeringentnames=gate playersastriggeringents=1 slaveentnames0=crate,gate "
+              "slaveentnames1= slaveentnames2=crate slaveentnames3= slaveentnames4= ",
               Attributes(element));
 
     // With the player last, a trailing comma is left; loading ignores the empty name.
@@ -248,7 +249,7 @@ TEST_F(CGameTriggerTest, SaveListsLinkedNamesAndLoadResolvesEveryMatch)
     auto* loaded = dynamic_cast<CGameTrigger*>(loadedEntity);
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ("spawner", loaded->GetTriggerPrefabName());
-    EXPECT_EQ((std::vector<Game::CEntity*>{gate}), loaded->GetTriggeringEntities());
+    EXPECT_EQ((std::vector<Game::CEntity*>{gate, player}), loaded->GetTriggeringEntities());
     // Every live "crate" answers each listed name: both are in group 0 and both in group 2.
     std::vector<std::pair<int, Game::CEntity*>> expected = {
         {0, crateA}, {0, crateB}, {0, gate}, {2, crateA}, {2, crateB}};

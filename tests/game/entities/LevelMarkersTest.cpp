@@ -1,9 +1,9 @@
 // Wave locations, collision boxes and camera waypoints: their XML elements saved and loaded back,
-// the collision box's static wall body, and marker boxes drawn only under the level editor.
+// the collision box's static wall body, and marker boxes drawn only while the level editor is open.
 #include "EntityTestSupport.h"
 
 #include "core/CXmlDocument.h"
-#include "frame/CGameManager.h"
+#include "game/base/DebugSwitches.h"
 #include "game/entities/CCameraWaypoint.h"
 #include "game/entities/CCollisionBox.h"
 #include "game/entities/CWaveLocation.h"
@@ -20,12 +20,6 @@ std::string Attributes(const Vesk::CXmlElement& element)
         text += attribute.first + "=" + attribute.second + " ";
     return text;
 }
-
-class NamedState : public Vesk::IGameState {
-public:
-    explicit NamedState(const std::string& name) : IGameState(name) {}
-    void Update(float dt) override { (void)dt; }
-};
 
 class LevelMarkersFixture : public worldtest::WorldFixture {
 protected:
@@ -113,12 +107,10 @@ TEST_F(CWaveLocationTest, KeepsTheEntityAttributesAndHasNoBodyOrNodes)
     EXPECT_FLOAT_EQ(5.0f, loaded->GetDimensions().y);
 }
 
-TEST_F(CWaveLocationTest, MarkersDrawOnlyWhileTheLevelEditorIsOnTop)
+// The markers, like every entity, draw their boxes only while the level editor's display switch
+// is on.
+TEST_F(CWaveLocationTest, MarkersDrawOnlyWhileTheEditorDisplayIsOn)
 {
-    // The game manager writes its start-up log where it is first made.
-    testsupport::ScratchDir dir;
-    testsupport::WorkingDirectory workingDir;
-    ASSERT_TRUE(workingDir.Enter(dir.Path()));
     Make(Game::WAVELOCATION, "spawn");
     Make(Game::CAMERAWAYPOINT, "wp");
     Make(Game::COLLISIONBOX, "wall");
@@ -129,13 +121,11 @@ TEST_F(CWaveLocationTest, MarkersDrawOnlyWhileTheLevelEditorIsOnTop)
     const size_t perBox = renderer.GetQueuedLines().size() - before;
     ASSERT_GT(perBox, 0u);
     before = renderer.GetQueuedLines().size();
-    Factory().UpdateAll(0.1f); // no state at all: in play
+    Factory().UpdateAll(0.1f); // in play
     EXPECT_EQ(before, renderer.GetQueuedLines().size());
 
-    Vesk::CGameManager::GetInstance().PushState(new NamedState("LevelEditorState"));
-    ASSERT_EQ("LevelEditorState", Vesk::CGameManager::GetInstance().GetCurrentState()->GetName());
+    Game::CDebugSwitches::GetInstance().m_EditorDisplay = true;
     Factory().UpdateAll(0.1f);
-    EXPECT_EQ(before + 2 * perBox, renderer.GetQueuedLines().size()) << "a wave location and a waypoint";
-    // The manager's shutdown takes the state down with the managers it brought up.
-    Vesk::CGameManager::GetInstance().Shutdown();
+    Game::CDebugSwitches::GetInstance().m_EditorDisplay = false;
+    EXPECT_EQ(before + 3 * perBox, renderer.GetQueuedLines().size()) << "a wave location, a waypoint and a wall";
 }

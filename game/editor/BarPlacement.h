@@ -1,0 +1,18 @@
+// Where the editor's bars go: at the place their definitions give, made narrower (down to 200
+// pixels) where the window's right edge would cut them (at 1280 x 720 the tool bars at x 1050
+// would otherwise run past it).
+#pragma once
+
+#ifndef THRUMMOCK_LINKS_EDITOR
+#error "the level editor sits above the game: only the editor, the program and the tests include it"
+#endif
+
+#include <string>
+
+namespace Game {
+
+// "position='X Y' size='W H'" for a bar placed at (x, y), as wide as the definition gives or as
+// the current window leaves room for.
+std::string BarPlacement(int x, int y, int width, int height);
+
+} // namespace Game

@@ -1,0 +1,173 @@
+// A designer's session in the level editor over level 3 at 1280 x 720, by mouse and keys only:
+// the editor opened and closed again leaves the boss (a trigger's slave) shown; opened again, the
+// view shows every entity's box, a click on the right wall's box picks that collision box, and on
+// the Linker layer a trampoline and a spike are linked to the boss trigger; Ctrl+Z twice and Ctrl+A
+// twice take both links back and make them again; Save As writes the level under a new name. A
+// play of the new level brings its waves, and the editor opened over it draws both links. The
+// pictures are kept under the build tree's tests/artifacts/ as EditorSessionRunTest_<name>.bmp.
+#include "EditorScript.h"
+#include "ProgramRunner.h"
+
+#include "core/CXmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Script = e2e::EditorScript;
+
+int CountPixels(const std::string& bmp, int left, int top, int right, int bottom,
+                const std::function<bool(int, int, int)>& test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = e2e::BmpPixel(bmp, x, y);
+            count += test(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)) ? 1 : 0;
+        }
+    return count;
+}
+
+// The attribute of the level file's element of that name ("" when there is none).
+std::string ElementAttribute(const std::string& path, const std::string& name, const std::string& attribute)
+{
+    Vesk::CXmlDocument level;
+    if (!level.Load(path))
+        return "";
+    for (Vesk::CXmlElement e = level.GetRoot().FirstChildElement(); e != nullptr; ++e) {
+        const char* n = e.GetAttribute("name");
+        const char* a = e.GetAttribute(attribute);
+        if (n && name == n)
+            return a ? a : "";
+    }
+    return "";
+}
+
+void Keep(const e2e::RunDirectory& dir, const std::string& name)
+{
+    ASSERT_FALSE(testsupport::ReadFile(dir.File(name + ".bmp")).empty()) << name;
+    e2e::KeepArtifact(dir.File(name + ".bmp"), "EditorSessionRunTest_" + name + ".bmp");
+}
+
+// The config of level 3 (or the named level file) in a 1280 x 720 window, without sound.
+void WriteConfig(const e2e::RunDirectory& dir, const std::string& level)
+{
+    dir.WriteConfig({{"fullscreen", "0"},
+                     {"initialstate", "PlayState"},
+                     {"levelfile", "assets/levels/" + level + ".xml"},
+                     {"mute", "1"},
+                     {"scrn_width", "1280"},
+                     {"scrn_height", "720"}});
+}
+
+// The editor's view panned from looking down at x 0 to looking down at the boss's end of the
+// level (a middle drag 600 pixels to the left).
+void PanToTheBoss(Script& s, int frame) { s.Drag(frame, "middle", 1000, 300, 400, 300, 6); }
+
+TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
+{
+    Script s;
+    s.CtrlTap(10, "F2");
+    s.CtrlTap(20, "F2");
+    s.CtrlTap(40, "F2");
+    PanToTheBoss(s, 50);
+    s.At(60, "mouse move 640 700");
+    s.Click(66, 1120, 640); // the right wall's box
+    s.At(70, "mouse move 640 700");
+    for (int frame : {76, 79, 82, 85, 88})
+        s.Tap(frame, "TAB");                    // the Linker layer
+    s.Drag(92, "left", 740, 330, 934, 190, 4);  // the trampoline onto the boss trigger, beside the boss
+    s.Drag(100, "left", 850, 515, 934, 190, 4); // a spike onto the boss trigger
+    s.At(108, "mouse move 640 700");
+    for (int frame : {112, 116})
+        s.CtrlTap(frame, "Z");
+    for (int frame : {122, 126})
+        s.CtrlTap(frame, "A");
+    s.Click(132, 127, 69); // "Save Entire Level As.."
+    s.At(136, "mouse move 640 700");
+    s.CtrlTap(142, "F2");
+
+    e2e::RunDirectory dir;
+    WriteConfig(dir, "purpleroom");
+    testsupport::WriteFile(dir.File("edit.txt"), s.Text());
+    testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/purplecopy.xml\n");
+    const std::vector<std::pair<int, std::string>> shots = {{30, "closed"},  {64, "boxes"},   {74, "picked"},
+                                                            {108, "linked"}, {120, "undone"}, {130, "redone"}};
+    std::vector<std::string> args = {"--run-dir",        dir.Path(),
+                                     "--frames",         "150",
+                                     "--fixed-dt",       "0.016",
+                                     "--input-script",   dir.File("edit.txt"),
+                                     "--probe",          dir.File("edit.probe"),
+                                     "--probe-entity",   "boss",
+                                     "--dialog-answers", dir.File("answers.txt")};
+    for (const auto& [frame, name] : shots) {
+        args.push_back("--screenshot-at");
+        args.push_back(std::to_string(frame) + ":" + dir.File(name + ".bmp"));
+    }
+    const e2e::RunResult edit = e2e::RunGame(args);
+    ASSERT_EQ(edit.exitCode, 0) << edit.output;
+    for (const auto& shot : shots)
+        Keep(dir, shot.second);
+
+    const std::string probe = testsupport::ReadFile(dir.File("edit.probe"));
+    const auto field = [&probe](int frame, const char* key) { return e2e::ProbeField(probe, frame, key); };
+    EXPECT_EQ(field(15, "state"), "LevelEditorState");
+    EXPECT_EQ(field(30, "state"), "CPlayState");
+    EXPECT_EQ(field(30, "shown"), "1") << "the boss is hidden after the editor closed";
+    EXPECT_EQ(field(108, "edits"), "2@1");
+    EXPECT_EQ(field(120, "edits"), "2@-1");
+    EXPECT_EQ(field(130, "edits"), "2@1");
+    EXPECT_EQ(field(149, "state"), "CPlayState");
+    EXPECT_EQ(field(149, "shown"), "1");
+
+    // The wall's box is drawn (pale yellow) where the click picked it, and the watcher shows it.
+    const std::string boxes = testsupport::ReadFile(dir.File("boxes.bmp"));
+    const auto paleYellow = [](int r, int g, int b) { return r > 230 && g > 230 && b > 130 && b < 190; };
+    EXPECT_GT(CountPixels(boxes, 1040, 380, 1280, 720, paleYellow), 50) << "no wall box drawn";
+
+    // The new level: its wave file, and the boss trigger holding the trampoline and the spike.
+    const std::string level = dir.File("assets/levels/purplecopy.xml");
+    ASSERT_TRUE(testsupport::FileExists(level));
+    EXPECT_TRUE(testsupport::FileExists(dir.File("assets/scripts/wave/purplecopy.xml")));
+    const std::string held = ElementAttribute(level, "bossevent", "triggeringentnames");
+    EXPECT_NE(held.find("trampoline1"), std::string::npos) << held;
+    EXPECT_NE(held.find("spike4"), std::string::npos) << held;
+    EXPECT_EQ(ElementAttribute(level, "bossevent", "slaveentnames0"), "boss");
+
+    // A play of the new level: its first wave comes (its first enemy is made about 8 seconds
+    // in), and the editor opened over it then draws the boss trigger's links.
+    WriteConfig(dir, "purplecopy");
+    Script p;
+    p.CtrlTap(600, "F2");
+    PanToTheBoss(p, 610);
+    for (int frame : {620, 623, 626, 629, 632})
+        p.Tap(frame, "TAB");
+    p.At(635, "mouse move 640 700");
+    testsupport::WriteFile(dir.File("play.txt"), p.Text());
+    const e2e::RunResult play = e2e::RunGame({"--run-dir", dir.Path(), "--frames", "642", "--fixed-dt", "0.016",
+                                              "--input-script", dir.File("play.txt"), "--probe", dir.File("play.probe"),
+                                              "--screenshot-at", "640:" + dir.File("played.bmp")});
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    Keep(dir, "played");
+    const std::string played = testsupport::ReadFile(dir.File("play.probe"));
+    EXPECT_EQ(e2e::ProbeField(played, 1, "level"), "purplecopy");
+    int enemies = 0;
+    for (int frame = 1; frame < 600; ++frame)
+        enemies = std::max(enemies, std::atoi(e2e::ProbeField(played, frame, "enemies").c_str()));
+    EXPECT_GT(enemies, 0) << "no wave came";
+    const auto pink = [](int r, int g, int b) {
+        return std::abs(r - 255) <= 8 && std::abs(g - 105) <= 8 && std::abs(b - 180) <= 8;
+    };
+    // The spike's link runs from the spike up to the trigger (the players' link, by the
+    // trigger's flag, comes from the left).
+    EXPECT_GT(CountPixels(testsupport::ReadFile(dir.File("played.bmp")), 845, 400, 915, 500, pink), 10)
+        << "the spike's link is not drawn";
+}
+
+} // namespace
