@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstring>
 
@@ -192,6 +193,19 @@ void DevGui::BeginInputFrame()
 }
 
 bool DevGui::WantsMouse() const { return m_Context && ImGui::GetIO().WantCaptureMouse; }
+
+bool DevGui::CoversPoint(int x, int y) const
+{
+    if (!m_Context)
+        return false;
+    const ImVec2 point(static_cast<float>(x), static_cast<float>(y));
+    for (const ImGuiWindow* window : m_Context->Windows) {
+        if (window->Active && !window->Hidden && !(window->Flags & ImGuiWindowFlags_NoMouseInputs) &&
+            window->Rect().Contains(point))
+            return true;
+    }
+    return false;
+}
 
 bool DevGui::WantsKeyboard() const { return m_Context && ImGui::GetIO().WantCaptureKeyboard; }
 

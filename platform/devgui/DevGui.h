@@ -56,6 +56,9 @@ public:
     bool WantsMouse() const;
     bool WantsKeyboard() const;
     bool WantsTextInput() const;
+    // A window of ImGui's last frame (a bar, the help, an open combo's list) covers the client
+    // point: a press there belongs to the panels even when the pointer arrived in the same frame.
+    bool CoversPoint(int x, int y) const;
 
     // False (and nothing to draw or end) when nothing can be drawn.
     bool BeginFrame();

@@ -84,7 +84,10 @@ bool IDevGUI::HandleMessage(const win::Message& message)
         return false;
     if (!mouse.button)
         return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse());
-    const bool taken = mouse.down ? shown && m_Gui.WantsMouse() : (m_ButtonsTaken & mouse.mk) != 0;
+    // A press is the panels' when ImGui's last frame wanted the mouse, or when it lands on a panel
+    // the pointer reached only in this frame (ImGui has not seen it hover yet).
+    const bool taken = mouse.down ? shown && (m_Gui.WantsMouse() || m_Gui.CoversPoint(message.x, message.y))
+                                  : (m_ButtonsTaken & mouse.mk) != 0;
     m_ButtonsTaken = taken && mouse.down ? m_ButtonsTaken | mouse.mk : m_ButtonsTaken & ~mouse.mk;
     return taken;
 }

@@ -131,3 +131,31 @@ TEST_F(DevGuiFrameTest, AMousePressOverAPanelIsThePanelsUntilItsRelease)
 
     EXPECT_EQ(0, presses.count);
 }
+
+// A fast hand: the pointer comes onto the bar and presses in the same frame, before the panels
+// ever saw it hover there. The press is still the panels'; one beside the bar is not.
+TEST_F(DevGuiFrameTest, APressThatArrivesWithThePointerOnAPanelIsThePanels)
+{
+    IDevGUI& gui = IDevGUI::GetInstance();
+    Vesk::CDevGUIBar menus = IDevGUI::NewBar("Menus");
+    Presses presses;
+    ASSERT_TRUE(menus.AddButton("NewLevelBtn", &Press, &presses, "label='New Level..'"));
+    IDevGUI::Define("Menus position='100 150' size='200 200'");
+    const int insideX = 200, insideY = 250, outsideX = 400, outsideY = 480;
+    m_Game.PushState(new NamedState("CPlayState"));
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY));
+    m_Game.Update();
+    m_Game.Update();
+
+    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY)));
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, insideX, insideY)));
+    EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, insideX, insideY)));
+    m_Game.Update();
+
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY));
+    m_Game.Update();
+    m_Game.Update();
+    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, outsideX, outsideY)));
+    EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, outsideX, outsideY)));
+}
