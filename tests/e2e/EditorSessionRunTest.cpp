@@ -66,6 +66,23 @@ void WriteConfig(const e2e::RunDirectory& dir, const std::string& level)
                      {"scrn_height", "720"}});
 }
 
+// The script's pixels were drawn with the boss and its trigger at depth 80 of level 3; the
+// run's copy puts them there, so that a later move of the boss in the shipped level leaves the
+// session's aim as it is.
+void PutTheBossHallAt(const e2e::RunDirectory& dir, int z)
+{
+    const std::string path = dir.File("assets/levels/purpleroom.xml");
+    std::string level = testsupport::ReadFile(path);
+    for (const char* name : {"name=\"boss\"", "name=\"bossevent\""}) {
+        const size_t at = level.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t posZ = level.find("posZ=\"", at);
+        const size_t end = level.find('"', posZ + 6);
+        level.replace(posZ + 6, end - posZ - 6, std::to_string(z));
+    }
+    testsupport::WriteFile(path, level);
+}
+
 // The editor's view panned from looking down at x 0 to looking down at the boss's end of the
 // level (a middle drag 600 pixels to the left).
 void PanToTheBoss(Script& s, int frame) { s.Drag(frame, "middle", 1000, 300, 400, 300, 6); }
@@ -95,6 +112,7 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
 
     e2e::RunDirectory dir;
     WriteConfig(dir, "purpleroom");
+    PutTheBossHallAt(dir, 80);
     testsupport::WriteFile(dir.File("edit.txt"), s.Text());
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/purplecopy.xml\n");
     const std::vector<std::pair<int, std::string>> shots = {{30, "closed"},  {64, "boxes"},   {74, "picked"},

@@ -55,7 +55,7 @@ constexpr int kRename = kSelect + 12;
 constexpr int kFrames = kRename + 40;
 
 // The watcher bar's name field, in client pixels of the 1280 x 720 window.
-constexpr int kNameFieldX = 90, kNameFieldY = 476;
+constexpr int kNameFieldX = 90, kNameFieldY = 486;
 
 std::string Script()
 {
@@ -80,9 +80,9 @@ std::string Script()
     script += Tap(kEditor + 10, "TAB") + Tap(kEditor + 13, "TAB");
     for (int i = 0; i < 4; ++i)
         script += Tap(kEditor + 16 + 3 * i, "3");
-    script += Click(kEditor + 30, 560, 450);
+    script += Click(kEditor + 30, 800, 400);
     script += Tap(kEditor + 35, "0xC0");
-    script += Click(kSelect, 560, 450);
+    script += Click(kSelect, 800, 400);
     // The name field: clicked, all of it chosen (Ctrl+A), "crated" typed, Enter.
     script += Click(kRename, kNameFieldX, kNameFieldY);
     script += Chord(kRename + 5, {"CONTROL", "A"});
