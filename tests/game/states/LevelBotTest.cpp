@@ -5,7 +5,8 @@
 // with Enter and its score earns the level's highscore entry. Each run reports its frames, the
 // damage dealt and taken, the deaths and the score (on standard output and in the build tree's
 // artefacts as LevelBotTest_<level>.txt), and keeps a picture of the level in play as
-// LevelBotTest_<level>.bmp (and of the boss fight as LevelBotTest_<level>_boss.bmp).
+// LevelBotTest_<level>.bmp (and of the boss fight as LevelBotTest_<level>_boss.bmp, and of the
+// revive plate at a first death as LevelBotTest_<level>_revive.bmp).
 #include "PlayFixture.h"
 
 #include "game/controllers/CEnemyController.h"
@@ -251,6 +252,37 @@ TEST_F(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsLevelOne)
     std::cout << "\n";
     EXPECT_TRUE(Waves().AreAllWavesCleared()) << Waves().GetRemainingEnemies() << " enemies never came";
     EXPECT_EQ("endgame", play->GetSubStateName());
+}
+
+// A player who dies in play is shown the revive plate once its death move is over, and the plate
+// stays up while it lies dead; its picture is kept as LevelBotTest_revive.bmp.
+class LevelReviveTest : public playtest::PlayFixture {};
+
+TEST_F(LevelReviveTest, ADeadPlayerIsShownTheRevivePlate)
+{
+    Play("", 1);
+    CCharacter* player = Player();
+    ASSERT_NE(nullptr, player);
+    const Vesk::CDisplayObject2D* plate = Game::CGuiManager::GetInstance().FindElement(0, "msg_revive");
+    ASSERT_NE(nullptr, plate);
+    // Past the start's banner, as the first wave comes.
+    for (int f = 0; f < 8 * 60; ++f)
+        Step(std::vector<win::Message>{});
+    player = Player();
+    ASSERT_NE(nullptr, player);
+    EXPECT_FALSE(plate->IsVisible());
+    player->TakeDamage(player->m_Health);
+    int frames = 0;
+    for (; frames < 5 * 60 && !plate->IsVisible(); ++frames)
+        Step(std::vector<win::Message>{});
+    ASSERT_TRUE(plate->IsVisible()) << "no revive plate " << frames << " frames after the death";
+    for (int f = 0; f < 30; ++f)
+        Step(std::vector<win::Message>{});
+    Frame();
+    EXPECT_TRUE(plate->IsVisible());
+    std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
+    EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(std::string(THRUMMOCK_ARTIFACT_DIR) +
+                                                              "/LevelBotTest_revive.bmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
