@@ -5,14 +5,17 @@
 // with Enter and its score earns the level's highscore entry. Each run reports its frames, the
 // damage dealt and taken, the deaths and the score (on standard output and in the build tree's
 // artefacts as LevelBotTest_<level>.txt), and keeps a picture of the level in play as
-// LevelBotTest_<level>.bmp (and of the boss fight as LevelBotTest_<level>_boss.bmp).
+// LevelBotTest_<level>.bmp (and of the boss fight as LevelBotTest_<level>_boss.bmp, and of the
+// revive plate at a first death as LevelBotTest_<level>_revive.bmp).
 #include "PlayFixture.h"
 
 #include "game/controllers/CEnemyController.h"
 #include "game/controllers/CPlayerController.h"
+#include "game/gui/CGuiManager.h"
 #include "game/gui/CHighscoreRecord.h"
 #include "game/states/CHighscoreInputState.h"
 #include "render/CRenderer.h"
+#include "ui2d/CDisplayObject2D.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +37,16 @@ struct ShippedLevel {
     int frames; // the bound: simulated minutes at 60 frames a second
     bool boss;  // the level ends with its boss
     int late;   // frames the player's keys come after what the bot sees (its reaction time)
+    bool lives; // the run must clear the level without dying
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
 
 class LevelBotTest : public playtest::PlayFixture, public ::testing::WithParamInterface<ShippedLevel> {
 protected:
+    // The revive plate is pictured once it has stood this many frames.
+    static constexpr int kPlateFrames = 10;
+
     void TearDown() override
     {
         PlayFixture::TearDown();
@@ -92,8 +99,10 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     std::vector<int> waveScores;
     int wavesScore = -1;
     bool pictured = false;
-    // The frames the player has lain dead, and whether its first death was pictured.
-    int deadFrames = 0;
+    // The frames the revive plate has been shown, and whether it was pictured at the first death.
+    const Vesk::CDisplayObject2D* revivePlate = Game::CGuiManager::GetInstance().FindElement(0, "msg_revive");
+    ASSERT_NE(nullptr, revivePlate);
+    int plateFrames = 0;
     bool revivePictured = false;
     const auto playing = [play] {
         const std::string step = play->GetSubStateName();
@@ -126,17 +135,17 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
             if (bossFell < 0 && b->m_LifeState != Game::LIFE_ALIVE)
                 bossFell = frames;
         }
-        deadFrames = player->m_Health < 1 ? deadFrames + 1 : 0;
+        plateFrames = revivePlate->IsVisible() ? plateFrames + 1 : 0;
         // The pictures, drawn as the game draws them: the first frame with enemies about the
-        // player, the boss fight two, ten and twenty seconds after the boss woke, and the first
-        // death half a second after it.
+        // player, the boss fight two, ten and twenty seconds after the boss woke, and the revive
+        // plate of the first death a few frames after it shows.
         if (bossWoke >= 0 && (frames == bossWoke + 120 || frames == bossWoke + 600 || frames == bossWoke + 1200)) {
             Frame(keys);
             const std::string when =
                 frames == bossWoke + 120 ? "" : "_" + std::to_string((frames - bossWoke) / 60) + "s";
             EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + run + "_boss" +
                                                                       when + ".bmp"));
-        } else if (deadFrames == 30 && !revivePictured) {
+        } else if (plateFrames == kPlateFrames && !revivePictured) {
             Frame(keys);
             EXPECT_TRUE(
                 Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + run + "_revive.bmp"));
@@ -180,6 +189,12 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     EXPECT_EQ(Waves().GetWaveEnemyTotals().size(), waveStarts.size()) << "a wave never came";
     EXPECT_TRUE(pictured) << "never two enemies about the player";
     EXPECT_GT(stats.m_DamageDealt, 0);
+    if (level.lives) {
+        EXPECT_EQ(0, controller->GetDeathCount()) << report.str();
+    }
+    if (controller->GetDeathCount() > 0) {
+        EXPECT_TRUE(revivePictured) << "the revive plate never stayed up " << kPlateFrames << " frames";
+    }
     if (level.boss) {
         // Woken by the player, not from the start, and beaten before the level ended.
         EXPECT_GT(bossWoke, 0) << report.str();
@@ -239,18 +254,49 @@ TEST_F(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsLevelOne)
     EXPECT_EQ("endgame", play->GetSubStateName());
 }
 
+// A player who dies in play is shown the revive plate once its death move is over, and the plate
+// stays up while it lies dead; its picture is kept as LevelBotTest_revive.bmp.
+class LevelReviveTest : public playtest::PlayFixture {};
+
+TEST_F(LevelReviveTest, ADeadPlayerIsShownTheRevivePlate)
+{
+    Play("", 1);
+    CCharacter* player = Player();
+    ASSERT_NE(nullptr, player);
+    const Vesk::CDisplayObject2D* plate = Game::CGuiManager::GetInstance().FindElement(0, "msg_revive");
+    ASSERT_NE(nullptr, plate);
+    // Past the start's banner, as the first wave comes.
+    for (int f = 0; f < 8 * 60; ++f)
+        Step(std::vector<win::Message>{});
+    player = Player();
+    ASSERT_NE(nullptr, player);
+    EXPECT_FALSE(plate->IsVisible());
+    player->TakeDamage(player->m_Health);
+    int frames = 0;
+    for (; frames < 5 * 60 && !plate->IsVisible(); ++frames)
+        Step(std::vector<win::Message>{});
+    ASSERT_TRUE(plate->IsVisible()) << "no revive plate " << frames << " frames after the death";
+    for (int f = 0; f < 30; ++f)
+        Step(std::vector<win::Message>{});
+    Frame();
+    EXPECT_TRUE(plate->IsVisible());
+    std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
+    EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(std::string(THRUMMOCK_ARTIFACT_DIR) +
+                                                              "/LevelBotTest_revive.bmp"));
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
-                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false, 0},
-                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 0},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 0}),
+                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false, 0, false},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 0, false},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 0, false}),
                          [](const ::testing::TestParamInfo<ShippedLevel>& info) {
                              return std::string(info.param.name);
                          });
 
-// The same player reacting a person's 170 ms late to what it sees.
+// The same player reacting a person's 170 ms late to what it sees: it clears level 2 without dying.
 INSTANTIATE_TEST_SUITE_P(LateReaction, LevelBotTest,
-                         ::testing::Values(ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 10},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 10}),
+                         ::testing::Values(ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 10, true},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 10, false}),
                          [](const ::testing::TestParamInfo<ShippedLevel>& info) {
                              return std::string(info.param.name);
                          });
