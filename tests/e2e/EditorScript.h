@@ -1,14 +1,32 @@
 // The input script of an editor run, written frame by frame with mouse and key events, and the
 // opening both editor runs share: the editor opened over the level and its ground raised and
-// painted with the terrain brush.
+// painted with the terrain brush; and what their checks read back of a saved level file.
 #pragma once
 
 #include "ProgramRunner.h"
+
+#include "core/CXmlDocument.h"
 
 #include <sstream>
 #include <string>
 
 namespace e2e {
+
+// The attribute of the level file's element with that attribute value ("" when there is none).
+inline std::string LevelAttribute(const std::string& path, const std::string& key, const std::string& value,
+                                  const std::string& attribute)
+{
+    Vesk::CXmlDocument level;
+    if (!level.Load(path))
+        return "";
+    for (Vesk::CXmlElement e = level.GetRoot().FirstChildElement(); e != nullptr; ++e) {
+        const char* v = e.GetAttribute(key);
+        const char* a = e.GetAttribute(attribute);
+        if (v && value == v)
+            return a ? a : "";
+    }
+    return "";
+}
 
 class EditorScript {
 public:

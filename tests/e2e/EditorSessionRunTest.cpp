@@ -34,21 +34,6 @@ int CountPixels(const std::string& bmp, int left, int top, int right, int bottom
     return count;
 }
 
-// The attribute of the level file's element of that name ("" when there is none).
-std::string ElementAttribute(const std::string& path, const std::string& name, const std::string& attribute)
-{
-    Vesk::CXmlDocument level;
-    if (!level.Load(path))
-        return "";
-    for (Vesk::CXmlElement e = level.GetRoot().FirstChildElement(); e != nullptr; ++e) {
-        const char* n = e.GetAttribute("name");
-        const char* a = e.GetAttribute(attribute);
-        if (n && name == n)
-            return a ? a : "";
-    }
-    return "";
-}
-
 void Keep(const e2e::RunDirectory& dir, const std::string& name)
 {
     ASSERT_FALSE(testsupport::ReadFile(dir.File(name + ".bmp")).empty()) << name;
@@ -153,10 +138,10 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     const std::string level = dir.File("assets/levels/purplecopy.xml");
     ASSERT_TRUE(testsupport::FileExists(level));
     EXPECT_TRUE(testsupport::FileExists(dir.File("assets/scripts/wave/purplecopy.xml")));
-    const std::string held = ElementAttribute(level, "bossevent", "triggeringentnames");
+    const std::string held = e2e::LevelAttribute(level, "name", "bossevent", "triggeringentnames");
     EXPECT_NE(held.find("trampoline1"), std::string::npos) << held;
     EXPECT_NE(held.find("spike4"), std::string::npos) << held;
-    EXPECT_EQ(ElementAttribute(level, "bossevent", "slaveentnames0"), "boss");
+    EXPECT_EQ(e2e::LevelAttribute(level, "name", "bossevent", "slaveentnames0"), "boss");
 
     // A play of the new level: its first wave comes (its first enemy is made about 8 seconds
     // in), and the editor opened over it then draws the boss trigger's links.

@@ -42,22 +42,6 @@ int CountPixels(const std::string& bmp, float left, float top, float right, floa
     return count;
 }
 
-// The attribute of the level file's element with that attribute value ("" when there is none).
-std::string LevelAttribute(const std::string& path, const std::string& key, const std::string& value,
-                           const std::string& attribute)
-{
-    Vesk::CXmlDocument level;
-    if (!level.Load(path))
-        return "";
-    for (Vesk::CXmlElement e = level.GetRoot().FirstChildElement(); e != nullptr; ++e) {
-        const char* v = e.GetAttribute(key);
-        const char* a = e.GetAttribute(attribute);
-        if (v && value == v)
-            return a ? a : "";
-    }
-    return "";
-}
-
 void Keep(const e2e::RunDirectory& dir, const std::string& name)
 {
     ASSERT_FALSE(testsupport::ReadFile(dir.File(name + ".bmp")).empty()) << name;
@@ -146,14 +130,14 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
 
     // The new level and every file it names.
     const std::string level = dir.File("assets/levels/walked.xml");
-    const std::string kobold = LevelAttribute(level, "entitysettingprefabname", "koboldminion", "name");
+    const std::string kobold = e2e::LevelAttribute(level, "entitysettingprefabname", "koboldminion", "name");
     ASSERT_FALSE(kobold.empty()) << testsupport::ReadFile(level);
-    EXPECT_EQ(LevelAttribute(level, "name", "SPAWNER_TRIGGER0", "slaveentnames0"), kobold);
+    EXPECT_EQ(e2e::LevelAttribute(level, "name", "SPAWNER_TRIGGER0", "slaveentnames0"), kobold);
     for (const char* file : {"walkedterrain.vskc", "walkedterrainWALL.vskc", "walkedterrainHM.dat"})
         EXPECT_TRUE(testsupport::FileExists(dir.File(std::string("assets/meshes/") + file))) << file;
-    const std::string made = LevelAttribute(level, "name", kobold, "posX") + "," +
-                             LevelAttribute(level, "name", kobold, "posY") + "," +
-                             LevelAttribute(level, "name", kobold, "posZ");
+    const std::string made = e2e::LevelAttribute(level, "name", kobold, "posX") + "," +
+                             e2e::LevelAttribute(level, "name", kobold, "posY") + "," +
+                             e2e::LevelAttribute(level, "name", kobold, "posZ");
 
     // Tool pictures: the red marker of the lifted plane, and the message line clear of the
     // watcher bar (its text lit where the bar would reach).

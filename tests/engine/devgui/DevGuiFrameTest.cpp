@@ -58,6 +58,19 @@ protected:
         return Vesk::CRenderer::GetInstance().GetDevice()->ReadPixels(x, y, 1, 1).at(0);
     }
 
+    // The "Menus" bar at (100, 150), 200 x 200, with one button, shown by the level editor over a
+    // level; insideX/Y lie on it, outsideX/Y beside it.
+    static constexpr int insideX = 200, insideY = 250, outsideX = 400, outsideY = 480;
+    Vesk::CDevGUIBar OpenMenusInTheEditor(Presses& presses)
+    {
+        Vesk::CDevGUIBar menus = IDevGUI::NewBar("Menus");
+        EXPECT_TRUE(menus.AddButton("NewLevelBtn", &Press, &presses, "label='New Level..'"));
+        IDevGUI::Define("Menus position='100 150' size='200 200'");
+        m_Game.PushState(new NamedState("CPlayState"));
+        m_Game.PushState(new NamedState("LevelEditorState"));
+        return menus;
+    }
+
     testsupport::ScratchDir m_Dir;
     testsupport::WorkingDirectory m_WorkingDir;
     CGameManager& m_Game = CGameManager::GetInstance();
@@ -109,13 +122,9 @@ win::Message Mouse(uint32_t code, int x, int y)
 TEST_F(DevGuiFrameTest, AMousePressOverAPanelIsThePanelsUntilItsRelease)
 {
     IDevGUI& gui = IDevGUI::GetInstance();
-    Vesk::CDevGUIBar menus = IDevGUI::NewBar("Menus");
     Presses presses;
-    ASSERT_TRUE(menus.AddButton("NewLevelBtn", &Press, &presses, "label='New Level..'"));
-    IDevGUI::Define("Menus position='100 150' size='200 200'");
-    const int insideX = 200, insideY = 250, outsideX = 400, outsideY = 480;
-    m_Game.PushState(new NamedState("CPlayState"));
-    m_Game.PushState(new NamedState("LevelEditorState"));
+    const Vesk::CDevGUIBar menus = OpenMenusInTheEditor(presses);
+    ASSERT_FALSE(menus.IsEmpty());
     m_Game.Update();
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY));
     m_Game.Update();
@@ -137,13 +146,9 @@ TEST_F(DevGuiFrameTest, AMousePressOverAPanelIsThePanelsUntilItsRelease)
 TEST_F(DevGuiFrameTest, APressThatArrivesWithThePointerOnAPanelIsThePanels)
 {
     IDevGUI& gui = IDevGUI::GetInstance();
-    Vesk::CDevGUIBar menus = IDevGUI::NewBar("Menus");
     Presses presses;
-    ASSERT_TRUE(menus.AddButton("NewLevelBtn", &Press, &presses, "label='New Level..'"));
-    IDevGUI::Define("Menus position='100 150' size='200 200'");
-    const int insideX = 200, insideY = 250, outsideX = 400, outsideY = 480;
-    m_Game.PushState(new NamedState("CPlayState"));
-    m_Game.PushState(new NamedState("LevelEditorState"));
+    const Vesk::CDevGUIBar menus = OpenMenusInTheEditor(presses);
+    ASSERT_FALSE(menus.IsEmpty());
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY));
     m_Game.Update();
     m_Game.Update();
