@@ -16,12 +16,9 @@ const int kSlotTop = 2, kSlotHeight = 34, kTextLeft = 9;
 // Pixels of line slot i (its left part, where text starts) brighter than the grey viewport.
 int LitPixelsInSlot(const std::string& picture, int slot)
 {
-    int lit = 0;
     const int top = kSlotTop + slot * kSlotHeight;
-    for (int y = top; y < top + kSlotHeight; ++y)
-        for (int x = kTextLeft; x < kTextLeft + 400; ++x)
-            lit += ((e2e::BmpPixel(picture, x, y) >> 16) & 0xFF) > 0x60;
-    return lit;
+    return e2e::CountPixels(picture, kTextLeft, top, kTextLeft + 400, top + kSlotHeight,
+                            [](int r, int, int) { return r > 0x60; });
 }
 
 // The BMP picture after 14 frames with Ctrl+F1 pressed the given number of times.

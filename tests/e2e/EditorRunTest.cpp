@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -140,14 +139,12 @@ TEST(EditorRunTest, ACrateMadeMovedUndoneRedoneAndSavedPlaysInTheNewLevel)
                                      "--dialog-answers", dir.File("answers.txt")};
     const std::vector<std::pair<int, std::string>> shots = {{65, "created"}, {120, "moved"}, {140, "undone"},
                                                             {160, "redone"}, {185, "saved"}, {220, "closed"}};
-    for (const auto& [frame, name] : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(frame) + ":" + dir.File(name + ".bmp"));
-    }
+    for (const auto& [frame, name] : shots)
+        e2e::AddScreenshot(args, frame, dir.File(name + ".bmp"));
     const e2e::RunResult edit = e2e::RunGame(args);
     ASSERT_EQ(edit.exitCode, 0) << edit.output;
     for (const auto& shot : shots)
-        e2e::KeepArtifact(dir.File(shot.second + ".bmp"), "EditorRunTest_objects_" + shot.second + ".bmp");
+        e2e::KeepPicture(dir, shot.second, "EditorRunTest_objects_");
 
     const std::vector<std::string> probe = Lines(dir.File("edit.probe"));
     ASSERT_GE(probe.size(), 230u);
@@ -178,20 +175,6 @@ TEST(EditorRunTest, ACrateMadeMovedUndoneRedoneAndSavedPlaysInTheNewLevel)
     ASSERT_GE(played.size(), 2u);
     EXPECT_EQ(Field(played[1], "level"), "designed");
     EXPECT_EQ(Field(played[1], "entity"), moved);
-}
-
-// Pixels of the linker's pink (triggering links) in a screenshot.
-size_t PinkPixels(const std::string& bmp)
-{
-    size_t count = 0;
-    const int width = int(e2e::BmpWidth(bmp)), height = int(e2e::BmpHeight(bmp));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t rgb = e2e::BmpPixel(bmp, x, y);
-            const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-            count += std::abs(r - 255) <= 8 && std::abs(g - 105) <= 8 && std::abs(b - 180) <= 8;
-        }
-    return count;
 }
 
 // The linker at work: a crate made on the Units layer, then on the Linker layer a press on the
@@ -233,8 +216,9 @@ TEST(EditorRunTest, APressOnACrateReleasedOnATriggerLinksThemAndDrawsTheLink)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     e2e::KeepArtifact(dir.File("before.bmp"), "EditorRunTest_linker_before.bmp");
     e2e::KeepArtifact(dir.File("linked.bmp"), "EditorRunTest_linker_linked.bmp");
-    const size_t pinkBefore = PinkPixels(testsupport::ReadFile(dir.File("before.bmp")));
-    EXPECT_GT(PinkPixels(testsupport::ReadFile(dir.File("linked.bmp"))), pinkBefore + 30) << "no link drawn";
+    const int pinkBefore = e2e::CountPixels(testsupport::ReadFile(dir.File("before.bmp")), e2e::IsLinkPink);
+    EXPECT_GT(e2e::CountPixels(testsupport::ReadFile(dir.File("linked.bmp")), e2e::IsLinkPink), pinkBefore + 30)
+        << "no link drawn";
 }
 
 // Fast clicks on the editor's bars: on every layer whose tool edits where it is clicked (the

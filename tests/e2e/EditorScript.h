@@ -1,12 +1,14 @@
 // The input script of an editor run, written frame by frame with mouse and key events, and the
 // opening both editor runs share: the editor opened over the level and its ground raised and
-// painted with the terrain brush; and what their checks read back of a saved level file.
+// painted with the terrain brush; and what their checks read back of a saved level file and
+// look for in their pictures.
 #pragma once
 
 #include "ProgramRunner.h"
 
 #include "core/CXmlDocument.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -93,6 +95,12 @@ private:
     static std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
     std::ostringstream m_Text;
 };
+
+// The linker's pink, in which it draws triggering links.
+inline bool IsLinkPink(int r, int g, int b)
+{
+    return std::abs(r - 255) <= 8 && std::abs(g - 105) <= 8 && std::abs(b - 180) <= 8;
+}
 
 // The editor runs' start: level 1 in a 1280 x 720 window, without sound.
 inline void WriteEditorConfig(const RunDirectory& dir)

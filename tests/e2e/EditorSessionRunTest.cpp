@@ -14,31 +14,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Script = e2e::EditorScript;
-
-int CountPixels(const std::string& bmp, int left, int top, int right, int bottom,
-                const std::function<bool(int, int, int)>& test)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = e2e::BmpPixel(bmp, x, y);
-            count += test(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)) ? 1 : 0;
-        }
-    return count;
-}
-
-void Keep(const e2e::RunDirectory& dir, const std::string& name)
-{
-    ASSERT_FALSE(testsupport::ReadFile(dir.File(name + ".bmp")).empty()) << name;
-    e2e::KeepArtifact(dir.File(name + ".bmp"), "EditorSessionRunTest_" + name + ".bmp");
-}
 
 // The config of level 3 (or the named level file) in a 1280 x 720 window, without sound.
 void WriteConfig(const e2e::RunDirectory& dir, const std::string& level)
@@ -109,14 +90,12 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
                                      "--probe",          dir.File("edit.probe"),
                                      "--probe-entity",   "boss",
                                      "--dialog-answers", dir.File("answers.txt")};
-    for (const auto& [frame, name] : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(frame) + ":" + dir.File(name + ".bmp"));
-    }
+    for (const auto& [frame, name] : shots)
+        e2e::AddScreenshot(args, frame, dir.File(name + ".bmp"));
     const e2e::RunResult edit = e2e::RunGame(args);
     ASSERT_EQ(edit.exitCode, 0) << edit.output;
     for (const auto& shot : shots)
-        Keep(dir, shot.second);
+        e2e::KeepPicture(dir, shot.second, "EditorSessionRunTest_");
 
     const std::string probe = testsupport::ReadFile(dir.File("edit.probe"));
     const auto field = [&probe](int frame, const char* key) { return e2e::ProbeField(probe, frame, key); };
@@ -132,7 +111,7 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     // The wall's box is drawn (pale yellow) where the click picked it, and the watcher shows it.
     const std::string boxes = testsupport::ReadFile(dir.File("boxes.bmp"));
     const auto paleYellow = [](int r, int g, int b) { return r > 230 && g > 230 && b > 130 && b < 190; };
-    EXPECT_GT(CountPixels(boxes, 1040, 380, 1280, 720, paleYellow), 50) << "no wall box drawn";
+    EXPECT_GT(e2e::CountPixels(boxes, 1040, 380, 1280, 720, paleYellow), 50) << "no wall box drawn";
 
     // The new level: its wave file, and the boss trigger holding the trampoline and the spike.
     const std::string level = dir.File("assets/levels/purplecopy.xml");
@@ -157,19 +136,16 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
                                               "--input-script", dir.File("play.txt"), "--probe", dir.File("play.probe"),
                                               "--screenshot-at", "640:" + dir.File("played.bmp")});
     ASSERT_EQ(play.exitCode, 0) << play.output;
-    Keep(dir, "played");
+    e2e::KeepPicture(dir, "played", "EditorSessionRunTest_");
     const std::string played = testsupport::ReadFile(dir.File("play.probe"));
     EXPECT_EQ(e2e::ProbeField(played, 1, "level"), "purplecopy");
     int enemies = 0;
     for (int frame = 1; frame < 600; ++frame)
         enemies = std::max(enemies, std::atoi(e2e::ProbeField(played, frame, "enemies").c_str()));
     EXPECT_GT(enemies, 0) << "no wave came";
-    const auto pink = [](int r, int g, int b) {
-        return std::abs(r - 255) <= 8 && std::abs(g - 105) <= 8 && std::abs(b - 180) <= 8;
-    };
     // The spike's link runs from the spike up to the trigger (the players' link, by the
     // trigger's flag, comes from the left).
-    EXPECT_GT(CountPixels(testsupport::ReadFile(dir.File("played.bmp")), 845, 400, 915, 500, pink), 10)
+    EXPECT_GT(e2e::CountPixels(testsupport::ReadFile(dir.File("played.bmp")), 845, 400, 915, 500, e2e::IsLinkPink), 10)
         << "the spike's link is not drawn";
 }
 

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -38,18 +37,6 @@ std::vector<std::map<std::string, std::string>> EditorFields(const std::string& 
         frames.push_back(fields);
     }
     return frames;
-}
-
-// Pixels of a screenshot that pass the test.
-int CountPixels(const std::string& bmp, const std::function<bool(int, int, int)>& test)
-{
-    int count = 0;
-    for (uint32_t y = 0; y < e2e::BmpHeight(bmp); ++y)
-        for (uint32_t x = 0; x < e2e::BmpWidth(bmp); ++x) {
-            const uint32_t p = e2e::BmpPixel(bmp, int(x), int(y));
-            count += test(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)) ? 1 : 0;
-        }
-    return count;
 }
 
 TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
@@ -83,17 +70,14 @@ TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
                                      "--fixed-dt",     "0.016",
                                      "--input-script", dir.File("tools.txt"),
                                      "--probe",        dir.File("tools.probe")};
-    for (const auto& [name, frame] : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(frame) + ":" + dir.File(name + ".bmp"));
-    }
+    for (const auto& [name, frame] : shots)
+        e2e::AddScreenshot(args, frame, dir.File(name + ".bmp"));
     const e2e::RunResult result = e2e::RunGame(args);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::map<std::string, std::string> pictures;
     for (const auto& [name, frame] : shots) {
+        e2e::KeepPicture(dir, name, "EditorToolsRunTest_");
         pictures[name] = testsupport::ReadFile(dir.File(name + ".bmp"));
-        ASSERT_FALSE(pictures[name].empty()) << name;
-        e2e::KeepArtifact(dir.File(name + ".bmp"), "EditorToolsRunTest_" + name + ".bmp");
     }
 
     const auto probe = EditorFields(testsupport::ReadFile(dir.File("tools.probe")));
@@ -130,9 +114,9 @@ TEST(EditorToolsRunTest, RaisePaintAndDrawABoxThenUndoAndRedo)
     const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
     const auto yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; };
     const auto wall = [](int r, int g, int b) { return r > 230 && g > 230 && b > 130 && b < 190; };
-    EXPECT_GT(CountPixels(pictures["brush"], white), CountPixels(pictures["before"], white) + 5000);
-    EXPECT_GT(CountPixels(pictures["drawing"], yellow), CountPixels(pictures["brush"], yellow) + 300);
-    EXPECT_GT(CountPixels(pictures["spatials"], wall), CountPixels(pictures["drawing"], wall) + 300);
+    EXPECT_GT(e2e::CountPixels(pictures["brush"], white), e2e::CountPixels(pictures["before"], white) + 5000);
+    EXPECT_GT(e2e::CountPixels(pictures["drawing"], yellow), e2e::CountPixels(pictures["brush"], yellow) + 300);
+    EXPECT_GT(e2e::CountPixels(pictures["spatials"], wall), e2e::CountPixels(pictures["drawing"], wall) + 300);
 }
 
 } // namespace

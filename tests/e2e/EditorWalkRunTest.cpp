@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,23 +28,10 @@ using Script = e2e::EditorScript;
 
 // Pixels that pass the test in a screenshot's rectangle, given in fractions of its width and
 // height (the editor's pictures are the window's size, the play's the back buffer's).
-int CountPixels(const std::string& bmp, float left, float top, float right, float bottom,
-                const std::function<bool(int, int, int)>& test)
+int CountPixels(const std::string& bmp, float left, float top, float right, float bottom, const e2e::PixelTest& test)
 {
     const float width = float(e2e::BmpWidth(bmp)), height = float(e2e::BmpHeight(bmp));
-    int count = 0;
-    for (int y = int(top * height); y < int(bottom * height); ++y)
-        for (int x = int(left * width); x < int(right * width); ++x) {
-            const uint32_t p = e2e::BmpPixel(bmp, x, y);
-            count += test(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)) ? 1 : 0;
-        }
-    return count;
-}
-
-void Keep(const e2e::RunDirectory& dir, const std::string& name)
-{
-    ASSERT_FALSE(testsupport::ReadFile(dir.File(name + ".bmp")).empty()) << name;
-    e2e::KeepArtifact(dir.File(name + ".bmp"), "EditorWalkRunTest_" + name + ".bmp");
+    return e2e::CountPixels(bmp, int(left * width), int(top * height), int(right * width), int(bottom * height), test);
 }
 
 TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
@@ -96,14 +82,12 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
                                      "--input-script",   dir.File("walk.txt"),
                                      "--probe",          dir.File("walk.probe"),
                                      "--dialog-answers", dir.File("answers.txt")};
-    for (const auto& [frame, name] : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(frame) + ":" + dir.File(name + ".bmp"));
-    }
+    for (const auto& [frame, name] : shots)
+        e2e::AddScreenshot(args, frame, dir.File(name + ".bmp"));
     const e2e::RunResult edit = e2e::RunGame(args);
     ASSERT_EQ(edit.exitCode, 0) << edit.output;
     for (const auto& shot : shots)
-        Keep(dir, shot.second);
+        e2e::KeepPicture(dir, shot.second, "EditorWalkRunTest_");
 
     const std::string probe = testsupport::ReadFile(dir.File("walk.probe"));
     auto field = [&probe](int frame, const char* key) { return e2e::ProbeField(probe, frame, key); };
@@ -165,7 +149,7 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
                       dir.File("play.txt"), "--probe", dir.File("play.probe"), "--probe-entity", kobold,
                       "--screenshot-at", "170:" + dir.File("played.bmp")});
     ASSERT_EQ(play.exitCode, 0) << play.output;
-    Keep(dir, "played");
+    e2e::KeepPicture(dir, "played", "EditorWalkRunTest_");
     const std::string played = testsupport::ReadFile(dir.File("play.probe"));
     EXPECT_EQ(e2e::ProbeField(played, 1, "level"), "walked");
     EXPECT_EQ(e2e::ProbeField(played, 1, "entity"), made);

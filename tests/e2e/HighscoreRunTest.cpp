@@ -68,10 +68,8 @@ TEST(HighscoreRunTest, TheTestLevelPlayedToItsScoreScreenEntersABCAndTheTableSho
                                      "--fixed-dt",     "0.016",
                                      "--input-script", run.File("highscore.txt"),
                                      "--probe",        run.File("highscore.probe")};
-    for (const Shot& shot : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(shot.frame) + ":" + run.File(shot.screen + std::string(".bmp")));
-    }
+    for (const Shot& shot : shots)
+        e2e::AddScreenshot(args, shot.frame, run.File(shot.screen + std::string(".bmp")));
     const e2e::RunResult result = e2e::RunGame(args);
     ASSERT_EQ(0, result.exitCode) << result.output;
 
@@ -105,14 +103,8 @@ TEST(HighscoreRunTest, TheTestLevelPlayedToItsScoreScreenEntersABCAndTheTableSho
 int RedPixelsInMessageBand(const std::string& bmp)
 {
     const int width = static_cast<int>(e2e::BmpWidth(bmp)), height = static_cast<int>(e2e::BmpHeight(bmp));
-    int red = 0;
-    for (int y = height * 61 / 100; y < height * 68 / 100; ++y)
-        for (int x = width * 30 / 100; x < width * 70 / 100; ++x) {
-            const uint32_t rgb = e2e::BmpPixel(bmp, x, y);
-            const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-            red += r > 150 && g < 140 && b < 120 && r > g + 60 ? 1 : 0;
-        }
-    return red;
+    return e2e::CountPixels(bmp, width * 30 / 100, height * 61 / 100, width * 70 / 100, height * 68 / 100,
+                            [](int r, int g, int b) { return r > 150 && g < 140 && b < 120 && r > g + 60; });
 }
 
 constexpr int kShortFightEnd = 760;      // the one kobold is beaten by then

@@ -69,10 +69,8 @@ TEST_P(LevelLineupRunTest, TheLevelSelectionStartsTheLevelAndItIsPicturedInPlay)
                                      "--fixed-dt",     "0.016",
                                      "--input-script", run.File("lineup.txt"),
                                      "--probe",        run.File("lineup.probe")};
-    for (const Shot& shot : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(shot.frame) + ":" + run.File(shot.moment + std::string(".bmp")));
-    }
+    for (const Shot& shot : shots)
+        e2e::AddScreenshot(args, shot.frame, run.File(shot.moment + std::string(".bmp")));
     const e2e::RunResult result = e2e::RunGame(args);
     ASSERT_EQ(0, result.exitCode) << result.output;
 

@@ -63,10 +63,8 @@ TEST(MenuFlowRunTest, FromTheControlsScreenThroughEveryMenuScreenIntoLevelOne)
     std::vector<std::string> args = {
         "--run-dir", run.Path(),       "--frames",           "1800",    "--fixed-dt",
         "0.016",     "--input-script", run.File("flow.txt"), "--probe", run.File("flow.probe")};
-    for (const Shot& shot : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(shot.frame) + ":" + run.File(shot.screen + std::string(".bmp")));
-    }
+    for (const Shot& shot : shots)
+        e2e::AddScreenshot(args, shot.frame, run.File(shot.screen + std::string(".bmp")));
     const e2e::RunResult result = e2e::RunGame(args);
     EXPECT_EQ(0, result.exitCode) << result.output;
 

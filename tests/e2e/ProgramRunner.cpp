@@ -98,10 +98,13 @@ size_t Count(const std::string& text, const std::string& piece)
     return count;
 }
 
+static constexpr size_t kBmpHeaderBytes = 54;
+
 static uint32_t Read32(const std::string& bytes, size_t at)
 {
     uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
+    if (bytes.size() >= kBmpHeaderBytes)
+        std::memcpy(&value, bytes.data() + at, 4);
     return value;
 }
 
@@ -111,10 +114,36 @@ uint32_t BmpHeight(const std::string& bytes) { return Read32(bytes, 22); }
 
 uint32_t BmpPixel(const std::string& bytes, int x, int y)
 {
-    const size_t rowBytes = (static_cast<size_t>(BmpWidth(bytes)) * 3 + 3) & ~size_t(3);
-    const size_t at =
-        54 + rowBytes * static_cast<size_t>(static_cast<int>(BmpHeight(bytes)) - 1 - y) + static_cast<size_t>(x) * 3;
+    const uint32_t width = BmpWidth(bytes), height = BmpHeight(bytes);
+    if (x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height)
+        return 0;
+    const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);
+    const size_t at = kBmpHeaderBytes + rowBytes * (size_t(height) - 1 - size_t(y)) + size_t(x) * 3;
+    if (at + 3 > bytes.size())
+        return 0;
     return uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint8_t(bytes[at]);
+}
+
+int CountPixels(const std::string& bytes, int left, int top, int right, int bottom, const PixelTest& test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t rgb = BmpPixel(bytes, x, y);
+            count += test(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)) ? 1 : 0;
+        }
+    return count;
+}
+
+int CountPixels(const std::string& bytes, const PixelTest& test)
+{
+    return CountPixels(bytes, 0, 0, int(BmpWidth(bytes)), int(BmpHeight(bytes)), test);
+}
+
+void AddScreenshot(std::vector<std::string>& args, int frame, const std::string& file)
+{
+    args.push_back("--screenshot-at");
+    args.push_back(std::to_string(frame) + ":" + file);
 }
 
 void KeepArtifact(const std::string& file, const std::string& name)
@@ -124,6 +153,13 @@ void KeepArtifact(const std::string& file, const std::string& name)
     std::filesystem::copy_file(file, std::string(THRUMMOCK_ARTIFACT_DIR) + "/" + name,
                                std::filesystem::copy_options::overwrite_existing, error);
     EXPECT_FALSE(error) << file << ": " << error.message();
+}
+
+void KeepPicture(const RunDirectory& dir, const std::string& name, const std::string& prefix)
+{
+    const std::string file = dir.File(name + ".bmp");
+    EXPECT_FALSE(testsupport::ReadFile(file).empty()) << name;
+    KeepArtifact(file, prefix + name + ".bmp");
 }
 
 std::string Tap(int frame, const char* key, int held)

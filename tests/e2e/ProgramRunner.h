@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,30 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
 // of its lines; empty names for frames the file does not reach).
 std::vector<std::string> ProbeStates(const std::string& probePath, size_t frames);
 
+// Adds the option that saves the picture of frame `frame` to `file`.
+void AddScreenshot(std::vector<std::string>& args, int frame, const std::string& file);
+
 // Copies a file (a screenshot) into the build tree's artefacts for a person to look at.
 void KeepArtifact(const std::string& file, const std::string& name);
+
+// Keeps the run's picture `name`.bmp as the artefact `prefix` + `name`.bmp; a missing or empty
+// picture fails the test.
+void KeepPicture(const RunDirectory& dir, const std::string& name, const std::string& prefix);
 
 // How many times the piece occurs in the text (overlapping ones counted).
 size_t Count(const std::string& text, const std::string& piece);
 
 // A 24-bit BMP file's contents: width, height, and the RGB of the pixel at (x, y) from the top.
+// Bytes too short for a picture read as one of no size; a pixel outside the picture reads black.
 uint32_t BmpWidth(const std::string& bytes);
 uint32_t BmpHeight(const std::string& bytes);
 uint32_t BmpPixel(const std::string& bytes, int x, int y);
+
+// Pixels of a BMP picture whose red, green and blue pass the test, in the rectangle from (left,
+// top) to (right, bottom), its far edges left out; in the whole picture when none is given.
+using PixelTest = std::function<bool(int r, int g, int b)>;
+int CountPixels(const std::string& bytes, int left, int top, int right, int bottom, const PixelTest& test);
+int CountPixels(const std::string& bytes, const PixelTest& test);
 
 // An input-script key tap: down at the frame, up `held` frames later.
 std::string Tap(int frame, const char* key, int held = 2);

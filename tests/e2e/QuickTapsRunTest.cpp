@@ -112,15 +112,12 @@ TEST(QuickTapsRunTest, TapsOnSingleFramesWalkTheMenusPlayAndRenameAnEntity)
     std::vector<std::string> args = {
         "--run-dir",      run.Path(),           "--frames", std::to_string(kFrames), "--fixed-dt",     "0.016",
         "--input-script", run.File("taps.txt"), "--probe",  run.File("taps.probe"),  "--probe-entity", "crated"};
-    for (const auto& shot : shots) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(shot.frame) + ":" + run.File(shot.name + std::string(".bmp")));
-    }
+    for (const auto& shot : shots)
+        e2e::AddScreenshot(args, shot.frame, run.File(shot.name + std::string(".bmp")));
     const e2e::RunResult result = e2e::RunGame(args);
     ASSERT_EQ(0, result.exitCode) << result.output;
     for (const auto& shot : shots)
-        e2e::KeepArtifact(run.File(shot.name + std::string(".bmp")),
-                          std::string("QuickTapsRunTest_") + shot.name + ".bmp");
+        e2e::KeepPicture(run, shot.name, "QuickTapsRunTest_");
 
     const std::vector<std::string> states = e2e::ProbeStates(run.File("taps.probe"), kFrames);
     const struct {

@@ -106,10 +106,8 @@ TEST_P(SandboxStatesRunTest, RunsItsKeysAndExitsCleanly)
     const std::string shot = dir.File("last.bmp"), midShot = dir.File("mid.bmp"), probe = dir.File("run.probe");
     std::vector<std::string> args = {"--run-dir",      dir.Path(),           "--frames", "300", "--fixed-dt",   "0.016",
                                      "--input-script", dir.File("keys.txt"), "--probe",  probe, "--screenshot", shot};
-    if (run.midFrame > 0) {
-        args.push_back("--screenshot-at");
-        args.push_back(std::to_string(run.midFrame) + ":" + midShot);
-    }
+    if (run.midFrame > 0)
+        e2e::AddScreenshot(args, run.midFrame, midShot);
     const e2e::RunResult result = e2e::RunGame(args);
     ASSERT_EQ(0, result.exitCode) << result.output;
     EXPECT_EQ(result.output.find("SHADER ERROR"), std::string::npos) << result.output;

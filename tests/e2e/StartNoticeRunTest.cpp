@@ -19,13 +19,8 @@ const int kNoticeTop = 2 + 5, kSlotHeight = 34, kTextLeft = 9;
 // Near-white pixels (the debug texts' colour) in the left part of the notice slot.
 int WhitePixelsInNoticeSlot(const std::string& picture)
 {
-    int white = 0;
-    for (int y = kNoticeTop; y < kNoticeTop + kSlotHeight; ++y)
-        for (int x = kTextLeft; x < kTextLeft + 600; ++x) {
-            const uint32_t rgb = e2e::BmpPixel(picture, x, y);
-            white += (rgb >> 16 & 0xFF) > 0xE0 && (rgb >> 8 & 0xFF) > 0xE0 && (rgb & 0xFF) > 0xE0;
-        }
-    return white;
+    return e2e::CountPixels(picture, kTextLeft, kNoticeTop, kTextLeft + 600, kNoticeTop + kSlotHeight,
+                            [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; });
 }
 
 TEST(StartNoticeRunTest, AStartThatCannotDoWhatItWasAskedSaysSoOnceInTheLogAndOnScreen)

@@ -181,10 +181,8 @@ void Walk(const Controls& c)
         "--run-dir",      run.Path(),           "--frames", std::to_string(kFrames), "--fixed-dt", "0.016",
         "--input-script", run.File("walk.txt"), "--probe",  run.File("walk.probe")};
     for (const Step& step : kSteps)
-        if (step.shot) {
-            args.push_back("--screenshot-at");
-            args.push_back(std::to_string(step.frame) + ":" + run.File(step.shot + std::string(".bmp")));
-        }
+        if (step.shot)
+            e2e::AddScreenshot(args, step.frame, run.File(step.shot + std::string(".bmp")));
     const e2e::RunResult result = e2e::RunGame(args);
     EXPECT_EQ(0, result.exitCode) << result.output;
     const std::string probe = testsupport::ReadFile(run.File("walk.probe"));
