@@ -421,7 +421,6 @@ void PaintOrb(SpriteImage& image, int frameTop, const Rgb& top, const Rgb& botto
                 [=](float x, float y) { return x * x / (r * r * 0.12f) + y * y / (r * r * 0.05f) <= 1.0f; });
 }
 
-// A keyboard key cap, or a round pad button, as the glyph of an input prompt.
 // The attack key as the player's input shows it: the keyboard's J key cap, or the pad's X button.
 void PaintAttackInput(SpriteImage& image, const gfx::GlyphRasterizer& raster, float cx, float cy, bool pad)
 {

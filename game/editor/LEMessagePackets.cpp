@@ -21,7 +21,7 @@ namespace {
 
 bool IsTriggerType(int type) { return type >= SOUND_TRIGGER && type <= LOCATIONBASED_SPAWNER_TRIGGER; }
 
-// "x : 1.5y : 0z : -20", numbers in the default stream format.
+// Whether the entity is among those the trigger reacts to.
 bool HoldsAsTriggering(const CGameTrigger& trigger, const CEntity* entity)
 {
     const std::vector<CEntity*> held = trigger.GetTriggeringEntities();
@@ -36,6 +36,7 @@ bool HoldsAsSlave(const CGameTrigger& trigger, const CEntity* entity, int group)
     return false;
 }
 
+// "x : 1.5y : 0z : -20", numbers in the default stream format.
 std::string PositionText(const CVector3D& p)
 {
     std::ostringstream text;

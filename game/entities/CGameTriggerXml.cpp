@@ -53,14 +53,14 @@ void CGameTrigger::Save(Vesk::CXmlElement element)
         }
         element.SetAttribute("triggeringentnames", names);
     }
-    // A player held (linked in the editor) by a trigger whose record does not take the players:
-    // the file says so by the players flag, since a player is never listed by name.
+    // A player is never listed by name: whether the trigger holds one is the players flag, written
+    // where it differs from the trigger's record (a player linked or unlinked in the editor).
     const bool playerHeld = std::any_of(triggering.begin(), triggering.end(),
                                         [](const CEntity* entity) { return entity->GetName() == "player"; });
-    if (playerHeld && !CGamePrefabSettings::GetInstance()
-                           .GetGameTriggerSetting(GetType(), m_TriggerPrefabName)
-                           .m_PlayersAsTriggeringEnts)
-        element.SetAttribute("playersastriggeringents", "1");
+    if (playerHeld != CGamePrefabSettings::GetInstance()
+                          .GetGameTriggerSetting(GetType(), m_TriggerPrefabName)
+                          .m_PlayersAsTriggeringEnts)
+        element.SetAttribute("playersastriggeringents", playerHeld ? "1" : "0");
 
     const std::vector<std::pair<int, CEntity*>> slaves = GetSlaveEntries();
     for (int group = 0; group < kSavedGroups; ++group) {

@@ -180,7 +180,8 @@ void CHighscoreRecord::AddRecord(const std::string& level, const std::string& na
     std::vector<HighscoreEntry>& list = found->second;
     list.push_back(entry);
     std::stable_sort(list.begin(), list.end(), HigherScore);
-    KeepBest(list);
+    if (list.size() > kListLength)
+        list.resize(kListLength);
 }
 
 bool CHighscoreRecord::SetRefusedFileAside()

@@ -94,6 +94,9 @@ public:
 
 private:
     tinyxml2::XMLDocument* m_pXmlDoc;
+    // The indentation step of the file last loaded, which saves keep (TinyXML-2's own four spaces
+    // for a document that was not loaded).
+    std::string m_Indent = "    ";
 };
 
 } // namespace Vesk

@@ -5,9 +5,6 @@
 
 #include "platform/pad/Pad.h"
 
-#include <cstddef>
-#include <deque>
-
 namespace pad {
 
 class FakeSource : public Source {
@@ -21,11 +18,7 @@ public:
     }
     bool TakePassed(uint32_t index, Gamepad& out) override
     {
-        if (index >= kMaxPads || !m_Connected[index] || m_Passed[index].empty())
-            return false;
-        out = m_Passed[index].front();
-        m_Passed[index].pop_front();
-        return true;
+        return index < kMaxPads && m_Connected[index] && m_Passed[index].Take(out);
     }
 
     // A disconnected pad keeps its values for when it is connected again.
@@ -34,30 +27,25 @@ public:
         if (index >= kMaxPads)
             return;
         m_Connected[index] = connected;
-        m_Passed[index].clear();
+        m_Passed[index].Clear();
     }
     // Sets the reading and connects the pad; the reading it replaces, when the pad was connected,
-    // is one the pad passed through (the oldest are dropped beyond a bound).
+    // is one the pad passed through.
     void SetGamepad(uint32_t index, const Gamepad& gamepad)
     {
         if (index >= kMaxPads)
             return;
-        if (m_Connected[index]) {
-            if (m_Passed[index].size() == kMaxPassed)
-                m_Passed[index].pop_front();
-            m_Passed[index].push_back(m_Pads[index]);
-        }
+        if (m_Connected[index])
+            m_Passed[index].Push(m_Pads[index]);
         m_Pads[index] = gamepad;
         m_Connected[index] = true;
     }
     Gamepad GetGamepad(uint32_t index) const { return index < kMaxPads ? m_Pads[index] : Gamepad{}; }
 
 private:
-    static constexpr size_t kMaxPassed = 64;
-
     bool m_Connected[kMaxPads] = {};
     Gamepad m_Pads[kMaxPads];
-    std::deque<Gamepad> m_Passed[kMaxPads];
+    PassedReadings m_Passed[kMaxPads];
 };
 
 } // namespace pad

@@ -6,7 +6,9 @@
 // between two samples give their keystrokes too, so no press is lost.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 namespace pad {
 
@@ -110,6 +112,31 @@ public:
     // there is none (a source that only knows the current reading has none). A button pressed
     // and let go between two readings is a keystroke down and a keystroke up this way.
     virtual bool TakePassed(uint32_t /*index*/, Gamepad& /*out*/) { return false; }
+};
+
+// The readings one pad passed through, oldest first, kept by a source for TakePassed; beyond a
+// bound the oldest are dropped.
+class PassedReadings {
+public:
+    void Push(const Gamepad& reading)
+    {
+        if (m_Readings.size() == kMax)
+            m_Readings.pop_front();
+        m_Readings.push_back(reading);
+    }
+    bool Take(Gamepad& out)
+    {
+        if (m_Readings.empty())
+            return false;
+        out = m_Readings.front();
+        m_Readings.pop_front();
+        return true;
+    }
+    void Clear() { m_Readings.clear(); }
+
+private:
+    static constexpr size_t kMax = 64;
+    std::deque<Gamepad> m_Readings;
 };
 
 // Installs a source in place of SDL's game controllers (null: back to them). The pads' keystroke

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <iterator>
 
 namespace pad {
@@ -67,14 +66,7 @@ public:
         return true;
     }
 
-    bool TakePassed(uint32_t index, Gamepad& out) override
-    {
-        if (index >= kMaxPads || m_Passed[index].empty())
-            return false;
-        out = m_Passed[index].front();
-        m_Passed[index].pop_front();
-        return true;
-    }
+    bool TakePassed(uint32_t index, Gamepad& out) override { return index < kMaxPads && m_Passed[index].Take(out); }
 
     void Stop()
     {
@@ -87,13 +79,12 @@ public:
         if (m_Started)
             SDL_DelEventWatch(&SdlPadSource::Watch, this);
         std::fill(std::begin(m_Slots), std::end(m_Slots), nullptr);
-        for (std::deque<Gamepad>& passed : m_Passed)
-            passed.clear();
+        for (PassedReadings& passed : m_Passed)
+            passed.Clear();
         m_Started = false;
     }
 
 private:
-    static constexpr size_t kMaxPassed = 64;
     static constexpr Uint32 kWatchedEvents[] = {SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_JOYHATMOTION,
                                                 SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP};
 
@@ -120,9 +111,7 @@ private:
             Gamepad& seen = m_Seen[index];
             seen.buttons = event.state == SDL_PRESSED ? seen.buttons | button->bit
                                                       : static_cast<uint16_t>(seen.buttons & ~button->bit);
-            if (m_Passed[index].size() == kMaxPassed)
-                m_Passed[index].pop_front();
-            m_Passed[index].push_back(seen);
+            m_Passed[index].Push(seen);
             return;
         }
     }
@@ -165,7 +154,7 @@ private:
             if (controller && !SDL_GameControllerGetAttached(controller)) {
                 SDL_GameControllerClose(controller);
                 controller = nullptr;
-                m_Passed[index].clear();
+                m_Passed[index].Clear();
                 m_Seen[index] = Gamepad{};
             }
         }
@@ -191,7 +180,7 @@ private:
     SDL_GameController* m_Slots[kMaxPads] = {};
     // The reading as of the last read or the last watched change, and the readings passed since.
     Gamepad m_Seen[kMaxPads];
-    std::deque<Gamepad> m_Passed[kMaxPads];
+    PassedReadings m_Passed[kMaxPads];
     bool m_Started = false;
     bool m_Failed = false;
 };

@@ -141,15 +141,6 @@ std::string IndentationOf(const tinyxml2::XMLDocument& document, const std::stri
     return !indent.empty() && uniform ? indent : standard;
 }
 
-// The parsed document with the indentation step of the file it was loaded from, which its saves
-// keep (TinyXML-2's own four spaces for a document that was not loaded).
-class IndentedDocument : public tinyxml2::XMLDocument {
-public:
-    std::string indent = "    ";
-};
-
-IndentedDocument& Indented(tinyxml2::XMLDocument* document) { return *static_cast<IndentedDocument*>(document); }
-
 // TinyXML-2's printer indenting by a given step in place of its four spaces.
 class IndentingPrinter : public tinyxml2::XMLPrinter {
 public:
@@ -341,7 +332,7 @@ void CXmlElement::Remove()
 // ---------------------------------------------------------------------------------------------
 // CXmlDocument
 
-CXmlDocument::CXmlDocument() : m_pXmlDoc(new IndentedDocument) { VESK_ASSERT(m_pXmlDoc, "m_pXmlDoc"); }
+CXmlDocument::CXmlDocument() : m_pXmlDoc(new tinyxml2::XMLDocument) { VESK_ASSERT(m_pXmlDoc, "m_pXmlDoc"); }
 
 CXmlDocument::~CXmlDocument() { delete m_pXmlDoc; }
 
@@ -376,13 +367,13 @@ bool CXmlDocument::Load(const std::string& path)
         m_pXmlDoc->Clear();
         return false;
     }
-    Indented(m_pXmlDoc).indent = IndentationOf(*m_pXmlDoc, text);
+    m_Indent = IndentationOf(*m_pXmlDoc, text);
     return true;
 }
 
 bool CXmlDocument::Save(const std::string& path) const
 {
-    IndentingPrinter printer(Indented(m_pXmlDoc).indent);
+    IndentingPrinter printer(m_Indent);
     m_pXmlDoc->Print(&printer);
     return WriteFileAtomically(path, std::string(printer.CStr(), printer.CStrSize() - 1), "CXmlDocument");
 }

@@ -43,7 +43,10 @@ std::vector<std::string> WrapText(const std::string& text, const std::function<b
     std::vector<std::string> lines;
     size_t begin = 0;
     for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', begin)) {
-        WrapParagraph(text.substr(begin, end - begin), fits, lines);
+        if (end == begin)
+            lines.emplace_back();
+        else
+            WrapParagraph(text.substr(begin, end - begin), fits, lines);
         begin = end + 1;
     }
     WrapParagraph(text.substr(begin), fits, lines);

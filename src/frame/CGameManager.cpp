@@ -499,6 +499,7 @@ void CGameManager::Shutdown()
     m_FixedTimeStep = 0.0f;
     m_FrameLimit = 0;
     m_ScreenshotPath.clear();
+    m_TimedScreenshots.clear();
     m_DrawingScreenshotsOnly = false;
     m_FrameEndHook = nullptr;
     m_FrameCount = 0;

@@ -21,6 +21,8 @@ TEST(TextWrapTest, LinesBreakAfterASpaceOrASlashWithinTheWidthOrAreCut)
         {"abcdefghijklmnopqrstuvwxyz", 10, {"abcdefghij", "klmnopqrst", "uvwxyz"}},
         {"a/bcdefghijklmn", 5, {"a/", "bcdef", "ghijk", "lmn"}},
         {"one\ntwo three", 5, {"one", "two", "three"}},
+        {"one\n\ntwo", 5, {"one", "", "two"}},
+        {"\none\n", 5, {"", "one"}},
         {"nothing fits", 0, {"n", "o", "t", "h", "i", "n", "g", "f", "i", "t", "s"}},
     };
     for (const auto& c : cases) {

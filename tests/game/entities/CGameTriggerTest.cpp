@@ -303,6 +303,36 @@ TEST_F(CGameTriggerTest, LoadTakesTheTriggerPrefabOfItsKind)
     EXPECT_FALSE(plain->GetPlayersAsTriggeringEntities());
 }
 
+TEST_F(CGameTriggerTest, APlayerUnlinkedFromATriggerWhoseRecordTakesPlayersStaysUnlinkedThroughASave)
+{
+    testsupport::WriteFile(m_Dir.File("prefabs.xml"), R"(<Root>
+        <GameTriggerSetting mappedname="SOUND_TRIGGER"><prefab prefabname="gong"
+            playersastriggeringents="1"/></GameTriggerSetting></Root>)");
+    ASSERT_TRUE(Game::CGamePrefabSettings::GetInstance().LoadFromXml(m_Dir.File("prefabs.xml")));
+    Game::CEntity* player = Runner("player");
+    Vesk::CXmlDocument doc;
+    Vesk::CXmlElement element = doc.NewRoot("spatial");
+    element.SetAttribute("name", "gong");
+    element.SetAttribute("gametriggerprefabname", "gong");
+    auto* gong = dynamic_cast<CGameTrigger*>(Factory().CreateUninitialised(Game::SOUND_TRIGGER));
+    gong->Load(element);
+    ASSERT_EQ((std::vector<Game::CEntity*>{player}), gong->GetTriggeringEntities());
+
+    // Holding the player as its record says, the trigger writes no flag.
+    Vesk::CXmlElement kept = doc.NewRoot("spatial");
+    gong->Save(kept);
+    EXPECT_EQ(nullptr, kept.GetAttribute("playersastriggeringents"));
+
+    gong->RemoveTriggeringEntity(player, false);
+    Vesk::CXmlElement unlinked = doc.NewRoot("spatial");
+    gong->Save(unlinked);
+    EXPECT_STREQ("0", unlinked.GetAttribute("playersastriggeringents"));
+    auto* loaded = dynamic_cast<CGameTrigger*>(Factory().CreateUninitialised(Game::SOUND_TRIGGER));
+    loaded->Load(unlinked);
+    EXPECT_TRUE(loaded->GetTriggeringEntities().empty()) << "the unlinked player came back";
+    EXPECT_FALSE(loaded->GetPlayersAsTriggeringEntities());
+}
+
 TEST_F(CGameTriggerTest, PlayersJoinedByNameAreLinkedBothWays)
 {
     Game::CEntity* player = Runner("player", kInside);
