@@ -32,13 +32,7 @@ std::string COptionSetting::GetValue(const std::string& key) const
 
 bool COptionSetting::SetValue(const std::string& key, const std::string& value)
 {
-    if (key.empty() || value.empty())
-        return false;
-    const auto found = m_Options.find(key);
-    if (found == m_Options.end())
-        return false;
-    found->second = value;
-    return true;
+    return m_Options.count(key) != 0 && AddValue(key, value);
 }
 
 bool COptionSetting::AddValue(const std::string& key, const std::string& value)
