@@ -130,21 +130,17 @@ TEST(EditorRunTest, ACrateMadeMovedUndoneRedoneAndSavedPlaysInTheNewLevel)
     testsupport::WriteFile(dir.File("edit.txt"), script);
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/designed.xml\n");
     const char* const kCrate = "DESTRUCTIBLE_OBJECT2";
-    std::vector<std::string> args = {"--run-dir",        dir.Path(),
-                                     "--frames",         "230",
-                                     "--fixed-dt",       "0.016",
-                                     "--input-script",   dir.File("edit.txt"),
-                                     "--probe",          dir.File("edit.probe"),
-                                     "--probe-entity",   kCrate,
-                                     "--dialog-answers", dir.File("answers.txt")};
-    const std::vector<std::pair<int, std::string>> shots = {{65, "created"}, {120, "moved"}, {140, "undone"},
-                                                            {160, "redone"}, {185, "saved"}, {220, "closed"}};
-    for (const auto& [frame, name] : shots)
-        e2e::AddScreenshot(args, frame, dir.File(name + ".bmp"));
-    const e2e::RunResult edit = e2e::RunGame(args);
+    const std::vector<std::string> args = {"--run-dir",        dir.Path(),
+                                           "--frames",         "230",
+                                           "--fixed-dt",       "0.016",
+                                           "--input-script",   dir.File("edit.txt"),
+                                           "--probe",          dir.File("edit.probe"),
+                                           "--probe-entity",   kCrate,
+                                           "--dialog-answers", dir.File("answers.txt")};
+    const e2e::Shots shots = {{65, "created"}, {120, "moved"}, {140, "undone"},
+                              {160, "redone"}, {185, "saved"}, {220, "closed"}};
+    const e2e::RunResult edit = e2e::RunWithPictures(dir, args, shots, "EditorRunTest_objects_");
     ASSERT_EQ(edit.exitCode, 0) << edit.output;
-    for (const auto& shot : shots)
-        e2e::KeepPicture(dir, shot.second, "EditorRunTest_objects_");
 
     const std::vector<std::string> probe = Lines(dir.File("edit.probe"));
     ASSERT_GE(probe.size(), 230u);

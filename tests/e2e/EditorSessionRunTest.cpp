@@ -81,21 +81,17 @@ TEST(EditorSessionRunTest, PickLinkUndoRedoSaveAsAndPlayTheNewLevel)
     PutTheBossHallAt(dir, 80);
     testsupport::WriteFile(dir.File("edit.txt"), s.Text());
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/purplecopy.xml\n");
-    const std::vector<std::pair<int, std::string>> shots = {{30, "closed"},  {64, "boxes"},   {74, "picked"},
-                                                            {108, "linked"}, {120, "undone"}, {130, "redone"}};
-    std::vector<std::string> args = {"--run-dir",        dir.Path(),
-                                     "--frames",         "150",
-                                     "--fixed-dt",       "0.016",
-                                     "--input-script",   dir.File("edit.txt"),
-                                     "--probe",          dir.File("edit.probe"),
-                                     "--probe-entity",   "boss",
-                                     "--dialog-answers", dir.File("answers.txt")};
-    for (const auto& [frame, name] : shots)
-        e2e::AddScreenshot(args, frame, dir.File(name + ".bmp"));
-    const e2e::RunResult edit = e2e::RunGame(args);
+    const e2e::Shots shots = {{30, "closed"},  {64, "boxes"},   {74, "picked"},
+                              {108, "linked"}, {120, "undone"}, {130, "redone"}};
+    const std::vector<std::string> args = {"--run-dir",        dir.Path(),
+                                           "--frames",         "150",
+                                           "--fixed-dt",       "0.016",
+                                           "--input-script",   dir.File("edit.txt"),
+                                           "--probe",          dir.File("edit.probe"),
+                                           "--probe-entity",   "boss",
+                                           "--dialog-answers", dir.File("answers.txt")};
+    const e2e::RunResult edit = e2e::RunWithPictures(dir, args, shots, "EditorSessionRunTest_");
     ASSERT_EQ(edit.exitCode, 0) << edit.output;
-    for (const auto& shot : shots)
-        e2e::KeepPicture(dir, shot.second, "EditorSessionRunTest_");
 
     const std::string probe = testsupport::ReadFile(dir.File("edit.probe"));
     const auto field = [&probe](int frame, const char* key) { return e2e::ProbeField(probe, frame, key); };

@@ -74,20 +74,16 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
     e2e::WriteEditorConfig(dir);
     testsupport::WriteFile(dir.File("walk.txt"), s.Text());
     testsupport::WriteFile(dir.File("answers.txt"), "choose assets/levels/walked.xml\n");
-    const std::vector<std::pair<int, std::string>> shots = {{240, "brush"},    {270, "units"},  {326, "trigger"},
-                                                            {362, "spatials"}, {383, "linker"}, {410, "saved"}};
-    std::vector<std::string> args = {"--run-dir",        dir.Path(),
-                                     "--frames",         "420",
-                                     "--fixed-dt",       "0.016",
-                                     "--input-script",   dir.File("walk.txt"),
-                                     "--probe",          dir.File("walk.probe"),
-                                     "--dialog-answers", dir.File("answers.txt")};
-    for (const auto& [frame, name] : shots)
-        e2e::AddScreenshot(args, frame, dir.File(name + ".bmp"));
-    const e2e::RunResult edit = e2e::RunGame(args);
+    const e2e::Shots shots = {{240, "brush"},    {270, "units"},  {326, "trigger"},
+                              {362, "spatials"}, {383, "linker"}, {410, "saved"}};
+    const std::vector<std::string> args = {"--run-dir",        dir.Path(),
+                                           "--frames",         "420",
+                                           "--fixed-dt",       "0.016",
+                                           "--input-script",   dir.File("walk.txt"),
+                                           "--probe",          dir.File("walk.probe"),
+                                           "--dialog-answers", dir.File("answers.txt")};
+    const e2e::RunResult edit = e2e::RunWithPictures(dir, args, shots, "EditorWalkRunTest_");
     ASSERT_EQ(edit.exitCode, 0) << edit.output;
-    for (const auto& shot : shots)
-        e2e::KeepPicture(dir, shot.second, "EditorWalkRunTest_");
 
     const std::string probe = testsupport::ReadFile(dir.File("walk.probe"));
     auto field = [&probe](int frame, const char* key) { return e2e::ProbeField(probe, frame, key); };

@@ -146,6 +146,18 @@ void AddScreenshot(std::vector<std::string>& args, int frame, const std::string&
     args.push_back(std::to_string(frame) + ":" + file);
 }
 
+RunResult RunWithPictures(const RunDirectory& dir, std::vector<std::string> args, const Shots& shots,
+                          const std::string& prefix)
+{
+    for (const auto& [frame, name] : shots)
+        AddScreenshot(args, frame, dir.File(name + ".bmp"));
+    RunResult result = RunGame(args);
+    if (result.exitCode == 0)
+        for (const auto& shot : shots)
+            KeepPicture(dir, shot.second, prefix);
+    return result;
+}
+
 void KeepArtifact(const std::string& file, const std::string& name)
 {
     std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);

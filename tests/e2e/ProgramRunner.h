@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -44,6 +45,14 @@ constexpr unsigned kDefaultSeed = 1;
 // unless THRUMMOCK_DRAW_SCREENSHOTS_ONLY in the test's own environment or in `env` says otherwise
 // ("0": every frame is drawn, as the game does).
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+// Pictures a run saves: each frame with the name of its picture ("<name>.bmp" in the run directory).
+using Shots = std::vector<std::pair<int, std::string>>;
+
+// Runs the game with the arguments and the screenshot options of the shots; when it exits with 0,
+// keeps each picture as the artefact `prefix` + name + ".bmp" (a missing one fails the test).
+RunResult RunWithPictures(const RunDirectory& dir, std::vector<std::string> args, const Shots& shots,
+                          const std::string& prefix);
 
 // The name of the game state on top in each of the first `frames` frames of a probe file ("state="
 // of its lines; empty names for frames the file does not reach).

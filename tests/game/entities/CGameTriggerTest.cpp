@@ -35,6 +35,22 @@ protected:
         return Make(Game::GENERIC_ENT, name, setting);
     }
 
+    // Takes the trigger prefabs of the XML text as the game's.
+    bool UsePrefabs(const std::string& xml) const
+    {
+        testsupport::WriteFile(m_Dir.File("prefabs.xml"), xml);
+        return Game::CGamePrefabSettings::GetInstance().LoadFromXml(m_Dir.File("prefabs.xml"));
+    }
+
+    // A level file's element of the sound trigger "gong" made from the prefab "gong".
+    static Vesk::CXmlElement GongElement(Vesk::CXmlDocument& doc)
+    {
+        Vesk::CXmlElement element = doc.NewRoot("spatial");
+        element.SetAttribute("name", "gong");
+        element.SetAttribute("gametriggerprefabname", "gong");
+        return element;
+    }
+
     // Gives each entity the event made by two updates with the touches `before` and `now`.
     static void SetEvents(CGameTrigger& trigger, const std::vector<Game::CEntity*>& entities,
                           const std::vector<int>& events)
@@ -265,20 +281,17 @@ TEST_F(CGameTriggerTest, SaveListsLinkedNamesAndLoadResolvesEveryMatch)
 
 TEST_F(CGameTriggerTest, LoadTakesTheTriggerPrefabOfItsKind)
 {
-    testsupport::WriteFile(m_Dir.File("prefabs.xml"), R"(<Root>
+    ASSERT_TRUE(UsePrefabs(R"(<Root>
         <GameTriggerSetting mappedname="SOUND_TRIGGER"><prefab prefabname="gong" initialstatus="sleeping"
             conditionpassresponse="delay_fire" postactionresponse="wait" bypasscondition="1" firedelaytime="1.5"
             reactivationtime="4" collisionstatuscondition="inside" entitycountcondition="all_ent"
             playersastriggeringents="1" soundname="cheer"/></GameTriggerSetting>
         <GameTriggerSetting mappedname="CAMERA_LOCK_TRIGGER"><prefab prefabname="other"
-            entitycountcondition="no_ent"/></GameTriggerSetting></Root>)");
-    ASSERT_TRUE(Game::CGamePrefabSettings::GetInstance().LoadFromXml(m_Dir.File("prefabs.xml")));
+            entitycountcondition="no_ent"/></GameTriggerSetting></Root>)"));
     Game::CEntity* player = Runner("player");
 
     Vesk::CXmlDocument doc;
-    Vesk::CXmlElement element = doc.NewRoot("spatial");
-    element.SetAttribute("name", "gong");
-    element.SetAttribute("gametriggerprefabname", "gong");
+    Vesk::CXmlElement element = GongElement(doc);
     auto* gong = dynamic_cast<Game::CSoundTrigger*>(Factory().CreateUninitialised(Game::SOUND_TRIGGER));
     gong->Load(element);
     EXPECT_EQ(Vesk::TRIGGER_STATE_SLEEPING, gong->GetState());
@@ -305,17 +318,13 @@ TEST_F(CGameTriggerTest, LoadTakesTheTriggerPrefabOfItsKind)
 
 TEST_F(CGameTriggerTest, APlayerUnlinkedFromATriggerWhoseRecordTakesPlayersStaysUnlinkedThroughASave)
 {
-    testsupport::WriteFile(m_Dir.File("prefabs.xml"), R"(<Root>
+    ASSERT_TRUE(UsePrefabs(R"(<Root>
         <GameTriggerSetting mappedname="SOUND_TRIGGER"><prefab prefabname="gong"
-            playersastriggeringents="1"/></GameTriggerSetting></Root>)");
-    ASSERT_TRUE(Game::CGamePrefabSettings::GetInstance().LoadFromXml(m_Dir.File("prefabs.xml")));
+            playersastriggeringents="1"/></GameTriggerSetting></Root>)"));
     Game::CEntity* player = Runner("player");
     Vesk::CXmlDocument doc;
-    Vesk::CXmlElement element = doc.NewRoot("spatial");
-    element.SetAttribute("name", "gong");
-    element.SetAttribute("gametriggerprefabname", "gong");
     auto* gong = dynamic_cast<CGameTrigger*>(Factory().CreateUninitialised(Game::SOUND_TRIGGER));
-    gong->Load(element);
+    gong->Load(GongElement(doc));
     ASSERT_EQ((std::vector<Game::CEntity*>{player}), gong->GetTriggeringEntities());
 
     // Holding the player as its record says, the trigger writes no flag.
