@@ -7,13 +7,10 @@
 #include "game/combat/CAttackPool.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
-#include "game/gui/CGuiManager.h"
 #include "game/voxel/CVeskCubeAnimationController.h"
 #include "math/GameMath.h"
 #include "physics/CRigidBody.h"
 #include "render/CCameraManager.h"
-#include "render/CRenderer.h"
-#include "ui2d/CDisplayObject2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +34,6 @@ const CompanionSpec kCompanions[CBigBossController::COMPANION_COUNT] = {
     {"earth", "dummy_explode", CVector3D(5.0f, 1.0f, 5.0f)},
 };
 
-const char* const kBarFrame = "BossHealthBarFrame";
-const char* const kBarCurrent = "BossHealthBarCurrent";
-const char* const kBarBacking = "BossHealthBarBacking";
-
 const char* const kJumpSmashAttack = "TreantJumpSmash";
 const char* const kSmashSound = "boss_smash";
 const char* const kBreakSound = "crate_destroy";
@@ -49,8 +42,6 @@ const char* const kPlayerName = "player";
 const CVector3D kCentre(755.0f, 78.0f, 48.0f);
 const float kCentreReach = 8.0f;
 const CVector3D kFront(0.0f, 0.0f, -1.0f);
-
-Vesk::CDisplayObject2D* FindBarElement(const char* name) { return CGuiManager::GetInstance().FindElement(0, name); }
 
 void PlayEffect(const char* name, float volume)
 {
@@ -74,7 +65,7 @@ void CBigBossController::Attach(const ControllerSetting& setting)
         return;
     CreateCompanions();
     BuildMachine();
-    SetupHealthBar();
+    m_HealthBar.Attach();
 }
 
 void CBigBossController::Detach()
@@ -166,46 +157,11 @@ std::string CBigBossController::GetStateName(unsigned level) const
     return state ? state->GetName() : std::string();
 }
 
-void CBigBossController::SetupHealthBar()
-{
-    m_BarLaidOut = false;
-    Vesk::CDisplayObject2D* current = FindBarElement(kBarCurrent);
-    if (current) {
-        const int screenWidth = Vesk::CRenderer::GetInstance().GetScreenWidth();
-        m_BarHalfWidth = screenWidth > 0 ? static_cast<float>(current->GetSpriteWidth()) * 0.5f * kBarScale /
-                                               static_cast<float>(screenWidth)
-                                         : 0.0f;
-        m_BarTop = current->GetPosition().y;
-        current->SetScale(kBarScale, current->GetScale().y);
-        m_BarLaidOut = true;
-    }
-    ShowHealthBar(false);
-}
-
-void CBigBossController::ShowHealthBar(bool visible) const
-{
-    for (const char* name : {kBarFrame, kBarCurrent, kBarBacking})
-        if (Vesk::CDisplayObject2D* element = FindBarElement(name))
-            element->SetVisible(visible);
-}
-
-void CBigBossController::UpdateHealthBar() const
-{
-    const CCharacter* owner = GetOwner();
-    Vesk::CDisplayObject2D* current = FindBarElement(kBarCurrent);
-    if (!owner || !current || !m_BarLaidOut)
-        return;
-    const float f = owner->GetHealthRatio();
-    // The bar shrinks towards its left end.
-    current->SetScale(kBarScale * f, current->GetScale().y);
-    current->SetPosition(f * m_BarHalfWidth + (0.5f - m_BarHalfWidth), m_BarTop);
-}
-
 void CBigBossController::Update(float dt)
 {
     if (!GetOwner() || !m_Machine)
         return;
-    UpdateHealthBar();
+    m_HealthBar.Show(GetOwner()->GetHealthRatio());
     m_Machine->Update(dt);
     CCharacter* owner = GetOwner();
     if (!owner)
@@ -281,7 +237,7 @@ bool CBigBossController::LifeIsDead()
 
 // The cycle.
 
-void CBigBossController::EnterAlive() { ShowHealthBar(true); }
+void CBigBossController::EnterAlive() { m_HealthBar.SetVisible(true); }
 
 void CBigBossController::UpdateFindPlayer(float)
 {
@@ -558,7 +514,7 @@ void CBigBossController::EnterDying()
     m_ShatterIndex = 1;
     if (CCharacter* owner = GetOwner())
         owner->SetDirection(kFront);
-    ShowHealthBar(false);
+    m_HealthBar.SetVisible(false);
 }
 
 void CBigBossController::UpdateDying(float dt)

@@ -9,6 +9,7 @@
 
 #include "core/CHierachicalFSM.h"
 #include "game/controllers/IController.h"
+#include "game/gui/CBossHealthBar.h"
 
 #include <array>
 #include <cstddef>
@@ -48,7 +49,6 @@ public:
     static constexpr float kTiredSignHeight = 20.0f;
     static constexpr float kKnockupResist = 10.0f;
     static constexpr float kKnockbackResist = 5.0f;
-    static constexpr float kBarScale = 0.75f;
 
     ~CBigBossController() override;
 
@@ -77,9 +77,6 @@ private:
     void CreateCompanions();
     void DestroyCompanions();
     void BuildMachine();
-    void SetupHealthBar();
-    void ShowHealthBar(bool visible) const;
-    void UpdateHealthBar() const;
     void UpdateCompanions(float dt);
     void RestoreGravity();
     void Land();
@@ -142,10 +139,7 @@ private:
     float m_FallTime = 0.0f;
     float m_ShatterTimer = 0.0f;
     size_t m_ShatterIndex = 1;
-    // The health bar's layout, from the current bar's sprite when Attach found it.
-    float m_BarHalfWidth = 0.0f;
-    float m_BarTop = 0.0f;
-    bool m_BarLaidOut = false;
+    CBossHealthBar m_HealthBar;
 };
 
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include "debug/CDebugOutputManager.h"
 #include "game/entities/ISkillPocket.h"
+#include "game/gui/BarFill.h"
 #include "game/gui/CGuiManager.h"
 #include "game/gui/CSpriteText.h"
 #include "render/CRenderer.h"
@@ -118,15 +119,15 @@ void CPlayerHud::Build()
         m_FrameX = m_pFrame->GetPosition().x;
         m_FrameY = m_pFrame->GetPosition().y;
     }
-    // The bar starts left of the centre by a quarter of its sprite's share of the screen.
+    // Full, the bar fills the frame's window, centred on the frame; it shrinks towards its left
+    // end.
     if (m_pCurrent) {
-        const int screenWidth = ScreenWidth();
-        const float share =
-            screenWidth > 0 ? static_cast<float>(m_pCurrent->GetSpriteWidth()) / static_cast<float>(screenWidth) : 0.0f;
-        m_CurrentX = 0.5f - share * 0.25f - 0.12f;
+        const float centre = m_pFrame ? m_FrameX : m_pCurrent->GetPosition().x;
+        m_BarLeft = centre - m_pCurrent->GetDrawnWidth(kFullHealthScale) * 0.5f;
         const float y = m_pCurrent->GetPosition().y;
-        m_pCurrent->SetPosition(m_CurrentX, y);
-        Place(m_pCurrentRed, m_CurrentX, y);
+        PlaceBarFill(*m_pCurrent, m_BarLeft, y, m_pCurrent->GetScale().x);
+        if (m_pCurrentRed)
+            PlaceBarFill(*m_pCurrentRed, m_BarLeft, y, m_pCurrentRed->GetScale().x);
     }
     if (!m_BlankSlots.empty()) {
         m_SlotX = m_BlankSlots.front()->GetPosition().x;
@@ -229,18 +230,17 @@ void CPlayerHud::UpdateHealthBar(float dt, const HudInputs& in)
                             : 0.0f;
     const float current = ratio * kFullHealthScale;
     if (m_pCurrent)
-        m_pCurrent->SetScale(current, m_pCurrent->GetScale().y);
+        PlaceBarFill(*m_pCurrent, m_BarLeft, kBarY, current);
     Place(m_pFrame, m_FrameX, kBarY);
     Place(m_pBacking, m_FrameX, kBarY);
-    Place(m_pCurrent, m_CurrentX, kBarY);
-    Place(m_pCurrentRed, m_CurrentX, kBarY);
 
     // The red trail holds where the health was until the delay has run out, then slides down.
     m_TrailTimer = std::max(0.0f, m_TrailTimer - dt);
-    if (m_TrailTimer <= 0.0f && m_pCurrentRed) {
-        const Vesk::CPoint2D red = m_pCurrentRed->GetScale();
-        const float x = red.x > current ? std::max(red.x - dt * kTrailSpeed, current) : current;
-        m_pCurrentRed->SetScale(x, red.y);
+    if (m_pCurrentRed) {
+        float red = std::min(m_pCurrentRed->GetScale().x, kFullHealthScale);
+        if (m_TrailTimer <= 0.0f)
+            red = red > current ? std::max(red - dt * kTrailSpeed, current) : current;
+        PlaceBarFill(*m_pCurrentRed, m_BarLeft, kBarY, red);
     }
     Vesk::CDebugOutputManager::GetInstance().SetLine(Labelled("posy", m_FrameY), kYLine);
 }

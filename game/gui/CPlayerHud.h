@@ -53,8 +53,8 @@ public:
     CPlayerHud& operator=(const CPlayerHud&) = delete;
 
     // Creates the text lines, looks the elements up in the GUI manager and takes the layout from
-    // them: the frame's position, the current bar's x from its sprite width and the back-buffer
-    // width, the power slots' position and full scale from the first blank slot.
+    // them: the frame's position, the bars' left end (full, they are centred on the frame), the
+    // power slots' position and full scale from the first blank slot.
     void Build();
     // Forgets the elements and deletes the text lines.
     void Release();
@@ -118,7 +118,8 @@ private:
 
     float m_FrameX = 0.0f;
     float m_FrameY = 0.0f;
-    float m_CurrentX = 0.0f;
+    // Where the health bar and its red trail start, as a share of the viewport's width.
+    float m_BarLeft = 0.0f;
     float m_TrailTimer = 0.0f;
     float m_SlotX = 0.0f;
     float m_SlotY = 0.0f;

@@ -304,13 +304,13 @@ void CPlayState::UpdateScoreScreen(float dt)
             SetLabelNumber(m_ValueTexts[RowScore].get(), stats.m_Points, "", "");
             if (Vesk::CDisplayObject2D* backdrop = FromLast(3)) {
                 backdrop->SetVisible(true);
-                const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
-                const int width = backdrop->GetSpriteWidth();
-                const int height = backdrop->GetSpriteHeight();
                 // The whole width of the screen and half the height of the 3D view.
-                if (width > 0 && height > 0)
-                    backdrop->SetScale(float(renderer.GetScreenWidth()) / float(width),
-                                       float(renderer.GetViewportHeight()) / float(height) * 0.5f);
+                const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
+                const int viewportWidth = renderer.GetViewportRect().width;
+                const float screenShare =
+                    viewportWidth > 0 ? float(renderer.GetScreenWidth()) / float(viewportWidth) : 1.0f;
+                const Vesk::CPoint2D scale = backdrop->ScaleToCover(screenShare, 0.5f);
+                backdrop->SetScale(scale.x, scale.y);
             }
             break;
         case 2:

@@ -34,6 +34,25 @@ bool CDisplayObject2D::SameLayout(const Layout& a, const Layout& b)
            a.viewport.height == b.viewport.height;
 }
 
+CDisplayObject2D::Layout CDisplayObject2D::CurrentLayout()
+{
+    const CRenderer& renderer = CRenderer::GetInstance();
+    return {renderer.GetScreenWidth(), renderer.GetScreenHeight(), renderer.GetViewportRect()};
+}
+
+CPoint2D CDisplayObject2D::PixelsPerUnit(const Layout& layout)
+{
+    // Widths against the 800-unit virtual screen across the viewport; the vertical factor is the
+    // screen height over the virtual height (a whole number of units), so both stay alike.
+    const int width = layout.viewport.width;
+    const float across = width > 0 ? static_cast<float>(width) / kVirtualWidth : 0.0f;
+    const long long virtualHeight =
+        width > 0 ? static_cast<long long>(layout.screenHeight) * kVirtualWidthUnits / width : 0;
+    const float down =
+        virtualHeight > 0 ? static_cast<float>(layout.screenHeight) / static_cast<float>(virtualHeight) : 0.0f;
+    return {across, down};
+}
+
 CDisplayObject2D::CDisplayObject2D(const std::string& name)
     : m_Name(name), m_pSprite(CResManager<CDXSprite>::GetOrDefault(name))
 {
@@ -78,6 +97,21 @@ int CDisplayObject2D::GetSpriteWidth() const { return m_pSprite ? static_cast<in
 
 int CDisplayObject2D::GetSpriteHeight() const { return m_pSprite ? static_cast<int>(m_pSprite->GetFrameHeight()) : 0; }
 
+float CDisplayObject2D::GetDrawnWidth(float scaleX) const
+{
+    return static_cast<float>(GetSpriteWidth()) * std::fabs(scaleX) / kVirtualWidth;
+}
+
+CPoint2D CDisplayObject2D::ScaleToCover(float widthShare, float heightShare) const
+{
+    const Layout layout = CurrentLayout();
+    const CPoint2D perUnit = PixelsPerUnit(layout);
+    const float width = static_cast<float>(GetSpriteWidth()) * perUnit.x;
+    const float height = static_cast<float>(GetSpriteHeight()) * perUnit.y;
+    return {width > 0.0f ? widthShare * static_cast<float>(layout.viewport.width) / width : 0.0f,
+            height > 0.0f ? heightShare * static_cast<float>(layout.viewport.height) / height : 0.0f};
+}
+
 void CDisplayObject2D::SetColor(float alpha, float red, float green, float blue)
 {
     m_Color.r = std::max(red, 0.0f);
@@ -108,8 +142,7 @@ void CDisplayObject2D::SetRotation(float degrees)
 
 void CDisplayObject2D::Update(float dt)
 {
-    const CRenderer& renderer = CRenderer::GetInstance();
-    const Layout now{renderer.GetScreenWidth(), renderer.GetScreenHeight(), renderer.GetViewportRect()};
+    const Layout now = CurrentLayout();
     // Pixel positions depend on the screen, so a new display mode rebuilds them too.
     if (m_Dirty || !m_Built || !SameLayout(now, m_BuiltFor))
         RebuildTransform(now);
@@ -123,16 +156,11 @@ void CDisplayObject2D::Update(float dt)
 
 void CDisplayObject2D::RebuildTransform(const Layout& layout)
 {
-    // Widths against the 800-unit virtual screen across the viewport; the vertical factor is the
-    // screen height over the virtual height (a whole number of units), so both stay alike.
     const int width = layout.viewport.width;
     const int height = layout.viewport.height;
-    const float scaleX = width > 0 ? static_cast<float>(width) / kVirtualWidth * m_ScaleX : 0.0f;
-    const long long virtualHeight =
-        width > 0 ? static_cast<long long>(layout.screenHeight) * kVirtualWidthUnits / width : 0;
-    const float scaleY = virtualHeight > 0
-                             ? static_cast<float>(layout.screenHeight) / static_cast<float>(virtualHeight) * m_ScaleY
-                             : 0.0f;
+    const CPoint2D perUnit = PixelsPerUnit(layout);
+    const float scaleX = perUnit.x * m_ScaleX;
+    const float scaleY = perUnit.y * m_ScaleY;
 
     CMatrix3 scale;
     scale(0, 0) = scaleX;

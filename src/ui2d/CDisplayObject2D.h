@@ -45,6 +45,12 @@ public:
     // The sprite's frame size in pixels (0 without a sprite).
     int GetSpriteWidth() const;
     int GetSpriteHeight() const;
+    // The frame's width as drawn at the x scale, as a share of the viewport's width; the same on
+    // every screen, as widths are measured against the virtual screen.
+    float GetDrawnWidth(float scaleX) const;
+    // The scale at which the frame, drawn on the current screen, covers the given shares of the
+    // viewport's width and height; 0 on a side the sprite or the screen has no size for.
+    CPoint2D ScaleToCover(float widthShare, float heightShare) const;
 
     // Values below 0 are stored as 0.
     void SetColor(float alpha, float red, float green, float blue);
@@ -90,6 +96,9 @@ private:
         ViewportRect viewport;
     };
     static bool SameLayout(const Layout& a, const Layout& b);
+    static Layout CurrentLayout();
+    // Pixels drawn across and down per sprite pixel at scale 1 on the layout.
+    static CPoint2D PixelsPerUnit(const Layout& layout);
     void RebuildTransform(const Layout& layout);
     void StepAnimation(float dt);
 

@@ -27,7 +27,15 @@ public:
     SquareCamera() { m_Aspect = 1.0f; }
 };
 
-void SetScreen(int width, int height) { Vesk::CRenderer::GetInstance().SetBackBufferSize(width, height, true); }
+// The screen size, looked at through the default camera or one of aspect 1.
+void SetScreen(int width, int height, bool square = false)
+{
+    if (square)
+        Vesk::CCameraManager::GetInstance().CreateCamera<SquareCamera>("square", true);
+    else
+        Vesk::CCameraManager::GetInstance().SetCurrentCamera("default", true);
+    Vesk::CRenderer::GetInstance().SetBackBufferSize(width, height, true);
+}
 
 TEST_F(DisplayObjectTest, TransformScalesToTheVirtualScreenAndMovesIntoTheViewport)
 {
@@ -49,11 +57,7 @@ TEST_F(DisplayObjectTest, TransformScalesToTheVirtualScreenAndMovesIntoTheViewpo
         {800, 600, true, 0.0f, 1.0f, 2.0f, 1.5f, 1.5f, 100, 600},
     };
     for (const auto& c : cases) {
-        if (c.square)
-            Vesk::CCameraManager::GetInstance().CreateCamera<SquareCamera>("square", true);
-        else
-            Vesk::CCameraManager::GetInstance().SetCurrentCamera("default", true);
-        SetScreen(c.width, c.height);
+        SetScreen(c.width, c.height, c.square);
         CDisplayObject2D object("red");
         object.SetPosition(c.x, c.y);
         object.SetScale(c.scale, c.scale);
@@ -110,6 +114,38 @@ TEST_F(DisplayObjectTest, HitRectanglesCoverTheFrameAsDrawn)
             // Edges count as inside.
             EXPECT_TRUE(rect.Contains({rect.right, rect.bottom})) << label;
         }
+}
+
+TEST_F(DisplayObjectTest, DrawnWidthsAndCoveringScalesHoldAtEveryScreenSize)
+{
+    StartSprites(ui2dtest::SpriteDefinitions());
+    const struct {
+        int width, height;
+        bool square;
+    } cases[] = {{640, 360, false}, {800, 600, false}, {1366, 768, false}, {1920, 1080, false}, {800, 600, true}};
+    for (const auto& c : cases) {
+        SetScreen(c.width, c.height, c.square);
+        const std::string label =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + (c.square ? " square" : "");
+        CDisplayObject2D object("tiles");
+        object.SetPosition(0.5f, 0.5f);
+        // The 16-pixel frame at scale 3: 48 of the 800 virtual units, whatever the screen.
+        object.SetScale(3.0f, 1.0f);
+        object.Update(0.0f);
+        EXPECT_FLOAT_EQ(object.GetDrawnWidth(3.0f), 48.0f / 800.0f) << label;
+        EXPECT_FLOAT_EQ(object.GetDrawnWidth(-3.0f), 48.0f / 800.0f) << label;
+        EXPECT_NEAR(object.GetScreenRect().right - object.GetScreenRect().left, object.GetDrawnWidth(3.0f), 1e-6f)
+            << label;
+
+        const CPoint2D cover = object.ScaleToCover(1.0f, 0.5f);
+        object.SetScale(cover.x, cover.y);
+        object.Update(0.0f);
+        const Vesk::CRect2D& rect = object.GetScreenRect();
+        EXPECT_NEAR(rect.left, 0.0f, 1e-4f) << label;
+        EXPECT_NEAR(rect.right, 1.0f, 1e-4f) << label;
+        EXPECT_NEAR(rect.top, 0.25f, 1e-4f) << label;
+        EXPECT_NEAR(rect.bottom, 0.75f, 1e-4f) << label;
+    }
 }
 
 TEST_F(DisplayObjectTest, HitRectangleMatchesTheDrawnPixels)
@@ -216,6 +252,9 @@ TEST_F(DisplayObjectTest, WithoutAnySpriteNothingIsDrawnAndNothingBreaks)
     EXPECT_EQ(object.GetSprite(), nullptr);
     EXPECT_EQ(object.GetSpriteWidth(), 0);
     EXPECT_EQ(object.GetSpriteHeight(), 0);
+    EXPECT_EQ(object.GetDrawnWidth(2.0f), 0.0f);
+    EXPECT_EQ(object.ScaleToCover(1.0f, 1.0f).x, 0.0f);
+    EXPECT_EQ(object.ScaleToCover(1.0f, 1.0f).y, 0.0f);
     object.SetPosition(0.5f, 0.5f);
     object.SetAnimation("idle");
     Vesk::CDisplay2DSystem::GetInstance().AddObject(&object, 0);

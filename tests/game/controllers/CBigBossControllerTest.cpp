@@ -347,7 +347,7 @@ TEST_F(CBigBossControllerTest, ShowsItsHealthBarWhileItLives)
         EXPECT_TRUE(element->IsVisible());
 
     // The bar is anchored at its left end: its centre moves by the lost share of half its width.
-    const float halfWidth = float(current.GetSpriteWidth()) * 0.5f * 0.75f / float(renderer.GetScreenWidth());
+    const float halfWidth = current.GetDrawnWidth(0.75f) * 0.5f;
     struct Case {
         int health;
         int maximum;

@@ -75,10 +75,9 @@ TEST_F(CPlayerHudTest, BuildFindsEveryElementAndLaysTheBarAndSlotsOut)
     ASSERT_EQ(3u, hud.GetBlankSlots().size());
     ASSERT_EQ(3u, hud.GetActiveSlots().size());
 
-    const float share = float(hud.GetCurrentBar()->GetSpriteWidth()) / 1280.0f;
-    ASSERT_GT(share, 0.0f);
-    ExpectAt(hud.GetCurrentBar(), 0.5f - share * 0.25f - 0.12f, 0.94f, "current bar");
-    ExpectAt(hud.GetTrailBar(), 0.5f - share * 0.25f - 0.12f, 0.94f, "red bar");
+    // Full, the bars are centred on the frame, which the file puts at (0.3675, 0.94).
+    ExpectAt(hud.GetCurrentBar(), 0.3675f, 0.94f, "current bar");
+    ExpectAt(hud.GetTrailBar(), 0.3675f, 0.94f, "red bar");
     EXPECT_EQ("HIT COMBO", hud.GetHitComboText()->GetText());
     ExpectAt(hud.GetSkullText(), 0.15f, 0.92f, "skull text");
     for (const CSpriteText* text : {hud.GetSkullText(), hud.GetScoreText()})

@@ -156,8 +156,8 @@ TEST_F(GameHudScreenTest, TheScoreScreenElementsDrawOverThePlayView)
     // The backdrop as the score screen stretches it: the screen's width, half the view's height.
     Vesk::CDisplayObject2D* backdrop = elements[elements.size() - 3];
     const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
-    backdrop->SetScale(float(renderer.GetScreenWidth()) / float(backdrop->GetSpriteWidth()),
-                       float(renderer.GetViewportRect().height) / float(backdrop->GetSpriteHeight()) * 0.5f);
+    const Vesk::CPoint2D scale = backdrop->ScaleToCover(1.0f, 0.5f);
+    backdrop->SetScale(scale.x, scale.y);
     Frame();
     EXPECT_TRUE(renderer.SaveScreenshot(Artefact("GameHudScreenTest_score.bmp")));
     // The backdrop's dark blue across the whole width between the title and the prompt.

@@ -37,6 +37,7 @@
 #include "game/world/GameStartup.h"
 #include "game/world/TypeRegistration.h"
 #include "physics/CRigidBody.h"
+#include "platform/gfx/Device.h"
 #include "platform/pad/Pad.h"
 #include "platform/win/VirtualKeys.h"
 #include "render/CCameraManager.h"
@@ -53,6 +54,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,36 @@ protected:
     static constexpr size_t kAllCrests = 3 * Game::CSkillNode::kCrestCount;
 
     static constexpr float kFrame = 1.0f / 60.0f;
+
+    struct Stats {
+        int points, damage, deaths, combo;
+    };
+
+    // The level "tiny", a player and no waves, which is cleared as soon as the banner has gone,
+    // played by a player with the statistics; null when it has no player.
+    CPlayState* PlayTinyLevel(const Stats& stats)
+    {
+        testsupport::WriteFile(m_Dir.File("assets/levels/tiny.xml"),
+                               "<Level><properties levelname=\"tiny\"/><entity name=\"player\""
+                               " type=\"GENERIC_CHARACTER\" entitysettingprefabname=\"player\" posX=\"80\""
+                               " posY=\"10\" posZ=\"48\" dirX=\"1\" dirY=\"0\" dirZ=\"0\"/></Level>");
+        Levels().SetLevelFileName("assets/levels/tiny.xml");
+        CPlayState* play = Play(1);
+        Game::CEntity* player = Game::CEntityFactory::GetInstance().GetEntityByName("player");
+        if (!player || !player->GetBody())
+            return nullptr;
+        // The level has no ground: the player is held where it stands.
+        player->GetBody()->SetBodyType(Vesk::BODY_STATIC);
+        Game::CGameMaster& master = Game::CGameMaster::GetInstance();
+        master.AddPlayer(player);
+        master.AddPoints(player, stats.points / 2);
+        master.AddDamageTaken(player, stats.damage);
+        master.AddDeath(player, stats.deaths);
+        for (int i = 0; i < stats.combo; ++i)
+            master.AddComboHit(player);
+        EXPECT_EQ(stats.points, master.GetPlayerStats(player).m_Points);
+        return play;
+    }
 
     void Leave()
     {
@@ -457,11 +489,6 @@ TEST_F(CPlayStateTest, ABossThatFallsBeforeTheWavesAreBeatenEndsTheLevel)
 
 TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoosesTheNextState)
 {
-    // A level with a player and no waves: it is cleared as soon as the banner has gone.
-    testsupport::WriteFile(m_Dir.File("assets/levels/tiny.xml"),
-                           "<Level><properties levelname=\"tiny\"/><entity name=\"player\" type=\"GENERIC_CHARACTER\""
-                           " entitysettingprefabname=\"player\" posX=\"80\" posY=\"10\" posZ=\"48\" dirX=\"1\""
-                           " dirY=\"0\" dirZ=\"0\"/></Level>");
     // The lowest score the table keeps for the level (none when 0), and whether the final score
     // opens the name entry: only a score above it does.
     const struct {
@@ -477,7 +504,6 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
         // 2000 + 23 x 7 - 120 x 2 - 31 x 9 = 1642.
         {2000, 9, 2, 7, "-279 pts", "-240 pts", "+161 pts", "1642", 1641, true},
     };
-    Game::CGameMaster& master = Game::CGameMaster::GetInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finalScore);
         std::string table;
@@ -489,20 +515,9 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
         }
         testsupport::WriteFile(m_Dir.File("assets/highscore.dat"), table);
         Game::CHighscoreRecord::GetInstance().Shutdown();
-        Levels().SetLevelFileName("assets/levels/tiny.xml");
-        CPlayState* play = Play(1);
+        CPlayState* play = PlayTinyLevel({c.points, c.damage, c.deaths, c.combo});
+        ASSERT_NE(nullptr, play);
         Game::CEntity* player = Game::CEntityFactory::GetInstance().GetEntityByName("player");
-        ASSERT_NE(nullptr, player);
-        // The level has no ground: the player is held where it stands.
-        ASSERT_NE(nullptr, player->GetBody());
-        player->GetBody()->SetBodyType(Vesk::BODY_STATIC);
-        master.AddPlayer(player);
-        master.AddPoints(player, c.points / 2);
-        master.AddDamageTaken(player, c.damage);
-        master.AddDeath(player, c.deaths);
-        for (int i = 0; i < c.combo; ++i)
-            master.AddComboHit(player);
-        ASSERT_EQ(c.points, master.GetPlayerStats(player).m_Points);
 
         RunUntilSubState(*play, "endgame", 5.0f);
         float seconds = 0.0f;
@@ -576,6 +591,79 @@ TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoose
         }
         GameManager().PopAllStates();
         ExpectNothingLeft();
+    }
+}
+
+TEST_F(CPlayStateTest, TheScoreRowsStayInsideTheirBandAtEveryWindowSize)
+{
+    const struct {
+        int width, height;
+    } sizes[] = {{640, 360}, {800, 600}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
+        renderer.SetBackBufferSize(size.width, size.height, true);
+        ASSERT_TRUE(renderer.ResetDevice());
+        // A long fight's rows: the widest points column the levels give, "-21700 pts".
+        CPlayState* play = PlayTinyLevel({4000, 700, 6, 40});
+        ASSERT_NE(nullptr, play);
+        RunUntilSubState(*play, "endgame", 5.0f);
+        for (int frames = 0; play->GetScorePhase() <= 7 && frames < 900; ++frames)
+            Frame();
+        ASSERT_GT(play->GetScorePhase(), 7);
+        EXPECT_EQ("-21700 pts", play->GetPointsText(CPlayState::RowDamage)->GetText());
+        const std::string picture = std::string(THRUMMOCK_ARTIFACT_DIR) + "/CPlayStateTest_scorerows_" + name + ".bmp";
+        std::filesystem::create_directories(THRUMMOCK_ARTIFACT_DIR);
+        ASSERT_TRUE(renderer.SaveScreenshot(picture));
+
+        // Laid out: every character of every row within the band, and the band within the
+        // viewport's width.
+        const Vesk::CDisplayObject2D* band = play->GetScreenElements()[play->GetScreenElements().size() - 3];
+        ASSERT_EQ("ScoreBackdrop", band->GetName());
+        const Vesk::CRect2D& area = band->GetScreenRect();
+        std::vector<const Game::CSpriteText*> texts;
+        for (int row = CPlayState::RowScore; row <= CPlayState::RowFinal; ++row) {
+            texts.push_back(play->GetLabelText(row));
+            texts.push_back(play->GetValueText(row));
+            if (const Game::CSpriteText* points = play->GetPointsText(row))
+                texts.push_back(points);
+        }
+        for (const Game::CSpriteText* text : texts)
+            for (int i = 0; i < int(text->GetText().size()); ++i) {
+                const Vesk::CRect2D& at = text->GetCharacter(i)->GetScreenRect();
+                EXPECT_TRUE(area.left <= at.left && at.right <= area.right && area.top <= at.top &&
+                            at.bottom <= area.bottom)
+                    << "\"" << text->GetText() << "\" character " << i << " at " << at.left << ".." << at.right
+                    << " of the band's " << area.left << ".." << area.right;
+                EXPECT_TRUE(at.left >= 0.0f && at.right <= 1.0f) << text->GetText() << " within the window";
+            }
+
+        // Drawn: the red and green points lie within the band's pixels, and the band's dark
+        // blue shows right of the column's end, above the rows.
+        const Vesk::ViewportRect view = renderer.GetViewportRect();
+        const auto column = [&](float x) { return view.x + int(x * float(view.width)); };
+        const auto row = [&](float y) { return view.y + int(y * float(view.height)); };
+        const std::vector<uint32_t> pixels = renderer.GetDevice()->ReadPixels(0, 0, size.width, size.height);
+        const auto at = [&](int x, int y) { return pixels[size_t(y) * size_t(size.width) + size_t(x)]; };
+        const auto points = [](uint32_t argb) {
+            const int r = int(argb >> 16 & 0xFF), g = int(argb >> 8 & 0xFF), b = int(argb & 0xFF);
+            return (r > 180 && g < 120 && b < 120) || (g > 160 && r < 140 && b < 140);
+        };
+        int rightmost = -1, outside = 0;
+        for (int y = row(0.45f); y < row(0.61f); ++y)
+            for (int x = 0; x < size.width; ++x)
+                if (points(at(x, y))) {
+                    rightmost = std::max(rightmost, x);
+                    outside += x < column(area.left) || x >= column(area.right);
+                }
+        ASSERT_GT(rightmost, column(0.74f)) << "the points column is drawn";
+        EXPECT_EQ(0, outside) << "points drawn outside the band";
+        const uint32_t beyond = at(std::min(rightmost + 3, size.width - 1), row(0.33f));
+        // The band's slate blue, darker than the sky behind it.
+        const int r = int(beyond >> 16 & 0xFF), g = int(beyond >> 8 & 0xFF), b = int(beyond & 0xFF);
+        EXPECT_TRUE(b > r + 20 && r < 100 && g < 110) << "the band right of the points column, " << std::hex << beyond;
+        Leave();
     }
 }
 
