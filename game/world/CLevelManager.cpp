@@ -69,7 +69,8 @@ bool CLevelManager::LoadLevel(const std::string& path)
     }
     auto document = std::make_unique<Vesk::CXmlDocument>();
     if (!document->Load(path)) {
-        Vesk::CDebugOutputManager::GetInstance().ShowNotice("CLevelManager: Failed to load level file " + path);
+        // The player's notice is the caller's to show.
+        DebugLine("Failed to load level file " + path);
         return false;
     }
     m_Document = std::move(document);
