@@ -313,8 +313,9 @@ float CPlayerHud::SlotFill(int slot, int collectedSkills, float holdTime)
         fills = {1.0, 0.0, 0.0};
     else if (t > 0.1 && t < 1.2)
         fills = {t / 1.1, 0.0, 0.0};
-    // A fill just past its threshold would otherwise come out negative and draw mirrored.
-    return static_cast<float>(std::max(0.0, fills[static_cast<size_t>(slot) - 1]));
+    // A fill just past its threshold would otherwise come out negative and draw mirrored; the
+    // first one, full at 1.1 s, would grow past its slot until 1.2 s.
+    return static_cast<float>(std::clamp(fills[static_cast<size_t>(slot) - 1], 0.0, 1.0));
 }
 
 std::string CPlayerHud::MultiplierText(float multiplier)

@@ -76,7 +76,8 @@ public:
     // Every fill back to "idle".
     void ResetSlots();
 
-    // The fraction of the full scale each power-slot fill shows for a hold time and skill count.
+    // The fraction of the full scale (0 to 1) each power-slot fill shows for a hold time and skill
+    // count.
     static float SlotFill(int slot, int collectedSkills, float holdTime);
     // The multiplier as the combo column prints it: "1.5X MULTIPLIER", "1X MULTIPLIER".
     static std::string MultiplierText(float multiplier);

@@ -215,6 +215,9 @@ TEST_F(CPlayerHudTest, SlotFillsFollowTheHoldTimeUpToTheCollectedSkills)
         // Just past a threshold the next fill starts at nothing rather than below it.
         {2, 1.25f, {1, 0, 0}},
         {3, 2.35f, {1, 1, 0}},
+        // The first fill is full at 1.1 s and holds there until the next threshold.
+        {0, 1.15f, {1, 0, 0}},
+        {3, 1.19f, {1, 0, 0}},
     };
     for (const auto& c : cases)
         for (int slot = 1; slot <= 3; ++slot)
@@ -222,6 +225,13 @@ TEST_F(CPlayerHudTest, SlotFillsFollowTheHoldTimeUpToTheCollectedSkills)
                 << "skills " << c.skills << ", hold " << c.hold << ", slot " << slot;
     for (int slot : {0, 4})
         EXPECT_EQ(0.0f, CPlayerHud::SlotFill(slot, 3, 3.5f));
+    // No fill grows past its slot, nor turns negative, at any hold time.
+    for (int skills = 0; skills <= 3; ++skills)
+        for (int step = 0; step <= 400; ++step)
+            for (int slot = 1; slot <= 3; ++slot) {
+                const float fill = CPlayerHud::SlotFill(slot, skills, float(step) * 0.01f);
+                EXPECT_TRUE(fill >= 0.0f && fill <= 1.0f) << skills << " skills, " << step * 10 << " ms, " << slot;
+            }
 
     // On the screen: fills scaled from the blank slot's scale, playing "active" up to the skills.
     OpenGameHud();
