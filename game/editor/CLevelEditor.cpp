@@ -357,7 +357,7 @@ void CLevelEditor::BuildWatcherBar()
     m_WatcherBar.AddVarCB(
         "EntityDimensions", devgui::TYPE_DIR3F, sized ? resize : nullptr,
         [](void* v, void* c) { WithSelection(c, [v](CEntity& e) { CopyVector(v, e.GetDimensions()); }); }, this,
-        sized ? "" : "label='EntityDimensions (read-only)' help='The level file keeps no size for this kind'");
+        sized ? "" : "label='Size (read-only)' help='EntityDimensions: the level file keeps no size for this kind'");
     m_WatcherBar.AddVarCB(
         "EntityDirection", devgui::TYPE_DIR3F,
         [](const void* v, void* c) { EditSelection(c, [v](auto& p) { p.direction = VectorOf(v); }); },

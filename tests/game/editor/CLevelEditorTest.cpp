@@ -3,7 +3,9 @@
 // level. The menu's file operations go through a scripted dialog: Save As puts the level into the
 // levels folder whatever folder was chosen, a cancelled or impossible Load keeps the level and
 // its edits, and New, Load, Reset and Resume leave the stack and the play state as they should.
-// Picking, the watcher bar and an undoable Delete of the selection.
+// Picking, the watcher bar (names the game relies on, sizes per kind) and an undoable Delete of
+// the selection; the names new entities get; what Save As keeps (links, waves, entities under
+// the wave manager's names).
 #include "EditorStateFixture.h"
 #include "EditorTestSupport.h"
 
@@ -525,6 +527,8 @@ TEST_F(CLevelEditorTest, WatcherDimensionsTakeEffectAndSaveOrAreReadOnlyPerKind)
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->IsReadOnly());
         EXPECT_NE(item->Label().find("read-only"), std::string::npos);
+        Frame();
+        KeepPicture(std::string("WatcherTest_readOnly_") + name);
         devgui::Value size;
         ASSERT_TRUE(panels.GetValue("EntityWatcherBar", "EntityDimensions", size));
         size.f[0] = 12.0f;
