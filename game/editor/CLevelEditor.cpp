@@ -32,6 +32,7 @@
 #include "render/ScreenProjection.h"
 
 #include <filesystem>
+#include <string>
 
 namespace Game {
 
@@ -342,10 +343,21 @@ void CLevelEditor::BuildWatcherBar()
         "EntityPosition", devgui::TYPE_DIR3F,
         [](const void* v, void* c) { EditSelection(c, [v](auto& p) { p.position = VectorOf(v); }); },
         [](void* v, void* c) { WithSelection(c, [v](CEntity& e) { CopyVector(v, e.GetPosition()); }); }, this, "");
+    // A kind whose level element keeps no size shows it read-only: a new size would not be saved.
+    const CEntity* selected = m_Selected.Get();
+    const bool sized = selected && selected->HasSavedDimensions();
+    const devgui::SetVarCallback resize = [](const void* v, void* c) {
+        const CVector3D dimensions = VectorOf(v);
+        if (IsUsableDimensions(dimensions))
+            EditSelection(c, [&dimensions](auto& p) { p.dimensions = dimensions; });
+        else
+            WriteEditorMessage("Dimensions refused: each must be above 0 and at most " +
+                               std::to_string(int(kMaxEntityDimension)));
+    };
     m_WatcherBar.AddVarCB(
-        "EntityDimensions", devgui::TYPE_DIR3F,
-        [](const void* v, void* c) { EditSelection(c, [v](auto& p) { p.dimensions = VectorOf(v); }); },
-        [](void* v, void* c) { WithSelection(c, [v](CEntity& e) { CopyVector(v, e.GetDimensions()); }); }, this, "");
+        "EntityDimensions", devgui::TYPE_DIR3F, sized ? resize : nullptr,
+        [](void* v, void* c) { WithSelection(c, [v](CEntity& e) { CopyVector(v, e.GetDimensions()); }); }, this,
+        sized ? "" : "label='Size (read-only)' help='EntityDimensions: the level file keeps no size for this kind'");
     m_WatcherBar.AddVarCB(
         "EntityDirection", devgui::TYPE_DIR3F,
         [](const void* v, void* c) { EditSelection(c, [v](auto& p) { p.direction = VectorOf(v); }); },
@@ -490,8 +502,11 @@ void CLevelEditor::OnSaveAnswer(const dialogs::FileDialogAnswer& answer)
     if (m_MenuBar.GetId() != devgui::kNoBar)
         m_MenuBar.RemoveVar("LevelText");
     m_MenuBar.AddButton("LevelText", nullptr, this, "label='Filename of level: " + target.name + ".xml'");
+    std::string renamed;
+    for (const CLevelManager::RenamedEntity& entry : level.GetRenamedBySave())
+        renamed += "; \"" + entry.from + "\" (the wave manager's name) kept as \"" + entry.to + "\"";
     WriteEditorMessage("Level saved as " + target.name + ".xml" +
-                       (target.outside ? " in the levels folder (the chosen folder is outside it)" : ""));
+                       (target.outside ? " in the levels folder (the chosen folder is outside it)" : "") + renamed);
 }
 
 void CLevelEditor::SaveEntity()

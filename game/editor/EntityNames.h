@@ -1,6 +1,7 @@
-// The names the editor's watcher gives entities: only names the level file carries back to the
-// same entity (one word without commas, not taken by another entity, not a name the game gives
-// its own entities).
+// The names the level editor gives entities and lets the watcher give them: only names the level
+// file carries back to the same entity (one word without commas, not taken by another entity, not
+// a name the game gives its own entities), and the names the game finds entities by (the player's,
+// the wave manager's) stay with their entities.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR
@@ -15,5 +16,12 @@ class CEntity;
 
 // Why the entity cannot be called by the name; empty when it can.
 std::string RefusedEntityName(const std::string& name, const CEntity& entity);
+
+// A name for an entity the editor makes: the type's name and a number, held by no live entity
+// and by no element of the level file being edited.
+std::string NewEntityName(int type);
+
+// Whether an element of the level file being edited (the level manager's document) has the name.
+bool LevelFileHoldsName(const std::string& name);
 
 } // namespace Game

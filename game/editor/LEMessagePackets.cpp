@@ -2,6 +2,7 @@
 
 #include "game/base/GameEnums.h"
 #include "game/editor/EditorMessage.h"
+#include "game/editor/EntityNames.h"
 #include "game/entities/CEntity.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/entities/CGameTrigger.h"
@@ -44,6 +45,8 @@ std::string PositionText(const CVector3D& p)
     return text.str();
 }
 
+bool SameVector(const CVector3D& a, const CVector3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 void Retarget(EntityHandle& handle, const EntityHandle& from, const EntityHandle& to)
 {
     if (!handle.IsEmpty() && handle == from)
@@ -74,7 +77,9 @@ void iLEMessagePacket::ReportReplacement(const EntityHandle& from, const EntityH
 void CreateEntityMessagePacket::Execute()
 {
     CEntityFactory& factory = CEntityFactory::GetInstance();
-    const std::string name = factory.MakeEntityName(m_EntityType);
+    if (m_Name.empty() || factory.GetEntityByName(m_Name))
+        m_Name = NewEntityName(m_EntityType);
+    const std::string& name = m_Name;
     CEntity* entity = nullptr;
     // Types 11 to 18 go through the game-trigger creation (only 12 to 17 are triggers).
     if (m_EntityType < 11 || m_EntityType > 18) {
@@ -230,12 +235,20 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
         WriteEditorMessage(kEditEntityGone);
         return;
     }
-    if (entity->GetName() != properties.name)
+    // The name and the size are set only by an edit that changes them, so that undoing another
+    // field keeps a name or size given meanwhile (a Save As renames entities it cannot save as
+    // they are).
+    if (m_Old.name != m_New.name && entity->GetName() != properties.name)
         entity->SetName(properties.name);
     entity->SetPosition(properties.position);
-    // The watcher edits the entity's dimensions in place.
-    const_cast<CVector3D&>(entity->GetDimensions()) = properties.dimensions;
+    const bool resize = !SameVector(m_Old.dimensions, m_New.dimensions);
+    const bool resized = !resize || SameVector(entity->GetDimensions(), properties.dimensions) ||
+                         entity->SetDimensions(properties.dimensions);
     entity->SetDirection(properties.direction);
+    if (!resized) {
+        WriteEditorMessage("Dimensions not set: the level file keeps no size for " + entity->GetName());
+        return;
+    }
     WriteEditorMessage(message + properties.name);
 }
 

@@ -48,6 +48,7 @@ private:
     bool m_HasReplacement = false;
 };
 
+// Makes an entity under a name no entity of the level holds, live or in the level file.
 class CreateEntityMessagePacket : public iLEMessagePacket {
 public:
     void Execute() override;
@@ -60,6 +61,11 @@ public:
     std::string m_EntitySettingPrefabName;
     std::string m_GameTriggerPrefabName;
     EntityHandle m_ResultantEntity;
+
+private:
+    // The name the first Execute gave (see NewEntityName); a redo gives it again while no live
+    // entity holds it.
+    std::string m_Name;
 };
 
 // Destroys an entity; Undo makes it again from the element it was saved into, held by the

@@ -14,6 +14,10 @@ public:
     void Load(Vesk::CXmlElement element) override;
     // A static box of the record's size, mass 0, group COLGRP_WALL, colliding with everything.
     void Init(const std::string& name, const EntitySetting& setting) override;
+    bool HasSavedDimensions() const override { return true; }
+
+protected:
+    void RebuildBody() override;
 };
 
 } // namespace Game

@@ -21,6 +21,7 @@
 #include "scene/CSceneNodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Game {
 
@@ -43,6 +44,12 @@ CMatrix4 LookAlong(const CVector3D& position, const CVector3D& direction)
 bool IsEntityElementType(int type) { return type < 8; }
 
 bool IsTriggerEntityType(int type) { return type >= SOUND_TRIGGER && type <= LOCATIONBASED_SPAWNER_TRIGGER; }
+
+bool IsUsableDimensions(const CVector3D& dimensions)
+{
+    const auto usable = [](float side) { return std::isfinite(side) && side > 0.0f && side <= kMaxEntityDimension; };
+    return usable(dimensions.x) && usable(dimensions.y) && usable(dimensions.z);
+}
 
 CEntity::CEntity() : m_Serial(CEntityFactory::GetInstance().RegisterObject(this)) {}
 
@@ -121,6 +128,36 @@ void CEntity::CreateBody(const EntitySetting& setting)
         delete m_pBody;
         m_pBody = nullptr;
     }
+}
+
+void CEntity::CreateFixedBox(const CVector3D& size, const CVector3D& position, const CMatrix4& rotation, short group,
+                             short mask, int bodyType)
+{
+    m_pBody = new Vesk::CRigidBody(size, this, 0.0f, false);
+    m_pBody->SetStartTransform(position, rotation);
+    if (Vesk::CPhysicsSystem::GetInstance().AddRigidBody(m_pBody, group, mask)) {
+        m_pBody->SetBodyType(bodyType);
+        return;
+    }
+    Vesk::LogLine("CEntity: \"" + m_Name + "\" has no body (the physics system refused it)");
+    delete m_pBody;
+    m_pBody = nullptr;
+}
+
+void CEntity::RebuildFixedBox(short group, short mask, int bodyType)
+{
+    const CMatrix4 rotation = m_pBody ? m_pBody->GetWorldMatrix() : CMatrix4();
+    ReleaseBody();
+    CreateFixedBox(m_Dimensions, m_Position, rotation, group, mask, bodyType);
+}
+
+bool CEntity::SetDimensions(const CVector3D& dimensions)
+{
+    if (!HasSavedDimensions())
+        return false;
+    m_Dimensions = dimensions;
+    RebuildBody();
+    return true;
 }
 
 void CEntity::CreateController(const EntitySetting& setting)

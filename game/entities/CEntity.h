@@ -94,6 +94,12 @@ public:
     void SetPrefabName(const std::string& name) { m_PrefabName = name; }
     std::vector<std::string> GetSubmeshNames() const;
     const CVector3D& GetDimensions() const { return m_Dimensions; }
+    // Whether the entity's level element keeps its size (walls and triggers); only such a size
+    // may be changed after Init.
+    virtual bool HasSavedDimensions() const { return false; }
+    // A new size for a kind whose element keeps it: the body takes it at once, keeping its place
+    // and turn. False, nothing changed, for other kinds.
+    bool SetDimensions(const CVector3D& dimensions);
 
     // Two-way links with the triggers that hold this entity as a triggering or slave entity.
     void AddTriggerLink(CGameTrigger* trigger);
@@ -138,6 +144,15 @@ protected:
     void CreateNodes(const EntitySetting& setting);
     void ReleaseNodes();
     void ReleaseBody();
+    // Builds the body again at m_Dimensions (the kinds whose element keeps their size).
+    virtual void RebuildBody() {}
+    // A body of mass 0 sized as given at the position, turned as the rotation's upper-left 3 x 3,
+    // in the group and mask, of the body type; none (with a log line) when the physics system
+    // refuses it.
+    void CreateFixedBox(const CVector3D& size, const CVector3D& position, const CMatrix4& rotation, short group,
+                        short mask, int bodyType);
+    // Replaces the body by one of m_Dimensions where the old one stood, turned as it was.
+    void RebuildFixedBox(short group, short mask, int bodyType);
 
     std::string m_Name;
     Vesk::CRigidBody* m_pBody = nullptr;
@@ -163,6 +178,10 @@ private:
     bool m_NodesInTree = false;
     bool m_Transient = false;
 };
+
+// Sizes the editor gives entities: every side positive, finite and at most kMaxEntityDimension.
+constexpr float kMaxEntityDimension = 10000.0f;
+bool IsUsableDimensions(const CVector3D& dimensions);
 
 // Entity types saved as "entity" elements (below 8); the others are "spatial" elements.
 bool IsEntityElementType(int type);

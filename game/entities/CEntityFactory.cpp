@@ -57,6 +57,22 @@ std::string CEntityFactory::MakeEntityName(int type) const
     return CSlotHash::GetInstance().NameOf(type, SLOT_ENTITY_TYPE) + std::to_string(GetCreationCount(type));
 }
 
+std::string CEntityFactory::MakeFreeName(const std::string& stem, int first,
+                                         const std::function<bool(const std::string&)>& taken) const
+{
+    // Each name refused is held by a live entity or claimed by taken, so the count ends.
+    for (int64_t number = first;; ++number) {
+        std::string name = stem + std::to_string(number);
+        if (m_LiveEntities.count(name) == 0 && !(taken && taken(name)))
+            return name;
+    }
+}
+
+std::string CEntityFactory::MakeFreeEntityName(int type, const std::function<bool(const std::string&)>& taken) const
+{
+    return MakeFreeName(CSlotHash::GetInstance().NameOf(type, SLOT_ENTITY_TYPE), GetCreationCount(type), taken);
+}
+
 int CEntityFactory::GetCreationCount(int type) const
 {
     return type >= 0 && type < static_cast<int>(m_CreationCounters.size()) ? m_CreationCounters[type] : 0;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,12 @@ public:
 
     // The type's name followed by its creation counter ("GENERIC_DOODADS0").
     std::string MakeEntityName(int type) const;
+    // The first of the stem followed by a number, counting up from first, that no live entity
+    // holds and that taken (when given) does not claim.
+    std::string MakeFreeName(const std::string& stem, int first,
+                             const std::function<bool(const std::string&)>& taken = nullptr) const;
+    // MakeFreeName from the type's name and creation counter.
+    std::string MakeFreeEntityName(int type, const std::function<bool(const std::string&)>& taken = nullptr) const;
     // A new entity of the type, named (a default name when empty) and initialised from the
     // record; null when the type has no creator or its pool gives no object.
     CEntity* CreateEntity(int type, const std::string& name, const EntitySetting& setting);

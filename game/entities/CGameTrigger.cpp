@@ -1,6 +1,5 @@
 #include "game/entities/CGameTrigger.h"
 
-#include "core/Log.h"
 #include "game/base/GameEnums.h"
 #include "game/controllers/IController.h"
 #include "game/entities/CEntityFactory.h"
@@ -25,6 +24,9 @@ void OnTriggerContact(Vesk::CRigidBody* a, Vesk::CRigidBody* b)
     else if (auto* other = dynamic_cast<CGameTrigger*>(second))
         other->MarkContact(first);
 }
+
+// A trigger's box meets every group.
+constexpr short kEveryGroup = -1;
 
 } // namespace
 
@@ -59,15 +61,8 @@ void CGameTrigger::InitTrigger(const std::string& name, const EntitySetting& set
     ReleaseBody();
     m_Name = name;
 
-    m_pBody = new Vesk::CRigidBody(setting.GetDimensions(), static_cast<CEntity*>(this), 0.0f, false);
-    m_pBody->SetStartTransform(setting.m_StartPosition, CMatrix4());
-    if (Vesk::CPhysicsSystem::GetInstance().AddRigidBody(m_pBody, -1, -1)) {
-        m_pBody->SetBodyType(Vesk::BODY_NO_CONTACT_RESPONSE);
-    } else {
-        Vesk::LogLine("CGameTrigger: \"" + m_Name + "\" has no box (the physics system refused it)");
-        delete m_pBody;
-        m_pBody = nullptr;
-    }
+    CreateFixedBox(setting.GetDimensions(), setting.m_StartPosition, CMatrix4(), kEveryGroup, kEveryGroup,
+                   Vesk::BODY_NO_CONTACT_RESPONSE);
     SetPosition(setting.m_StartPosition);
     m_Dimensions = setting.GetDimensions();
 
@@ -106,6 +101,15 @@ void CGameTrigger::Update(float dt)
     CEntity::Update(dt);
 }
 
+void CGameTrigger::RebuildBody()
+{
+    RebuildFixedBox(kEveryGroup, kEveryGroup, Vesk::BODY_NO_CONTACT_RESPONSE);
+    // The old box's pair callbacks went with it; the contact records stay, so that a touch that
+    // ends with the new size is heard as an exit.
+    for (CEntity* entity : GetTriggeringEntities())
+        ListenTo(*entity);
+}
+
 void CGameTrigger::MarkContact(const CEntity* entity)
 {
     const auto found = entity ? m_Contacts.find(entity->GetSerial()) : m_Contacts.end();
@@ -116,8 +120,13 @@ void CGameTrigger::MarkContact(const CEntity* entity)
 void CGameTrigger::WatchEntity(CEntity* entity)
 {
     m_Contacts[entity->GetSerial()] = Contact();
-    if (m_pBody && entity->GetBody())
-        Vesk::CPhysicsSystem::GetInstance().AddCollisionCallback(m_pBody, entity->GetBody(), &OnTriggerContact);
+    ListenTo(*entity);
+}
+
+void CGameTrigger::ListenTo(const CEntity& entity)
+{
+    if (m_pBody && entity.GetBody())
+        Vesk::CPhysicsSystem::GetInstance().AddCollisionCallback(m_pBody, entity.GetBody(), &OnTriggerContact);
 }
 
 void CGameTrigger::UnwatchEntity(CEntity* entity)

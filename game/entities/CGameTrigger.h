@@ -30,6 +30,7 @@ public:
     // A trigger made as a plain entity: InitTrigger with the default trigger record.
     void Init(const std::string& name, const EntitySetting& setting) override;
     void Release() override;
+    bool HasSavedDimensions() const override { return true; }
     // Turns this frame's touches into events, then the entity update.
     void Update(float dt) override;
 
@@ -82,6 +83,10 @@ public:
     // Called from the physics system's pair callback: the entity touches the box this frame.
     void MarkContact(const CEntity* entity);
 
+protected:
+    // The box of the new size, hearing the touches of every triggering entity as before.
+    void RebuildBody() override;
+
 private:
     // Bit 0: touched this frame; bit 1: touched last frame.
     struct Contact {
@@ -89,7 +94,9 @@ private:
         int m_Event = COLLISION_NOCOLLIDE;
     };
 
+    // A new contact record and the pair callback of the trigger's box and the entity's body.
     void WatchEntity(CEntity* entity);
+    void ListenTo(const CEntity& entity);
     void UnwatchEntity(CEntity* entity);
     bool IsSkippedPlayer(const CEntity* entity) const;
 

@@ -5,6 +5,8 @@
 #include "game/entities/EntityXml.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Game {
 
@@ -13,19 +15,39 @@ namespace {
 // Slave groups 0 to 4 are saved; other group keys live only in memory.
 constexpr int kSavedGroups = 5;
 
-// The live entities of every name in the list; names are cut at each "," and " ", and empty or
-// unknown names are skipped.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
+// The parts of the text between the separators, without the blanks around them; empty parts are
+// left out.
+std::vector<std::string> SplitTrimmed(const std::string& text, const char* separators)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find_first_of(separators, start), text.size());
+        const std::string part = text.substr(start, end - start);
+        const size_t first = part.find_first_not_of(kBlanks);
+        if (first != std::string::npos)
+            parts.push_back(part.substr(first, part.find_last_not_of(kBlanks) - first + 1));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The live entities of every name in the list. Names are separated by commas, blanks around them
+// ignored, so that a name holding a blank comes back whole; a part that names no entity is read
+// as names separated by blanks (as older lists may be). Unknown names are skipped.
 std::vector<CEntity*> ResolveNames(const std::string& list)
 {
+    const CEntityFactory& factory = CEntityFactory::GetInstance();
     std::vector<CEntity*> entities;
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t end = std::min(list.find_first_of(", ", start), list.size());
-        if (end > start) {
-            for (CEntity* entity : CEntityFactory::GetInstance().FindByName(list.substr(start, end - start)))
-                entities.push_back(entity);
-        }
-        start = end + 1;
+    for (const std::string& name : SplitTrimmed(list, ",")) {
+        std::vector<CEntity*> named = factory.FindByName(name);
+        if (named.empty() && name.find_first_of(kBlanks) != std::string::npos)
+            for (const std::string& word : SplitTrimmed(name, kBlanks))
+                for (CEntity* entity : factory.FindByName(word))
+                    named.push_back(entity);
+        entities.insert(entities.end(), named.begin(), named.end());
     }
     return entities;
 }

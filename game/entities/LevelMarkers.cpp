@@ -1,12 +1,10 @@
 // Wave locations, camera waypoints and collision boxes.
-#include "core/Log.h"
 #include "game/entities/CCameraWaypoint.h"
 #include "game/entities/CCollisionBox.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/entities/CWaveLocation.h"
 #include "game/entities/EditorDisplay.h"
 #include "game/entities/EntityXml.h"
-#include "physics/CPhysicsSystem.h"
 #include "physics/CRigidBody.h"
 
 namespace Game {
@@ -15,6 +13,8 @@ namespace {
 
 const CVector3D kWaveLocationSize(5.0f, 5.0f, 5.0f);
 const CVector3D kWaypointSize(3.0f, 3.0f, 3.0f);
+// A collision box collides with every group.
+constexpr short kEveryGroup = -1;
 
 } // namespace
 
@@ -98,18 +98,13 @@ void CCollisionBox::Init(const std::string& name, const EntitySetting& setting)
     m_Name = name;
     ReleaseNodes();
     ReleaseBody();
-    m_pBody = new Vesk::CRigidBody(setting.GetDimensions(), static_cast<CEntity*>(this), 0.0f, false);
-    m_pBody->SetStartTransform(setting.m_StartPosition, CMatrix4());
-    if (Vesk::CPhysicsSystem::GetInstance().AddRigidBody(m_pBody, COLGRP_WALL, -1)) {
-        m_pBody->SetBodyType(Vesk::BODY_STATIC);
-    } else {
-        Vesk::LogLine("CCollisionBox: \"" + m_Name + "\" has no body (the physics system refused it)");
-        delete m_pBody;
-        m_pBody = nullptr;
-    }
+    CreateFixedBox(setting.GetDimensions(), setting.m_StartPosition, CMatrix4(), COLGRP_WALL, kEveryGroup,
+                   Vesk::BODY_STATIC);
     SetPosition(setting.m_StartPosition);
     m_Dimensions = setting.GetDimensions();
     CEntityFactory::GetInstance().AddEntity(this);
 }
+
+void CCollisionBox::RebuildBody() { RebuildFixedBox(COLGRP_WALL, kEveryGroup, Vesk::BODY_STATIC); }
 
 } // namespace Game

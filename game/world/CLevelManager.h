@@ -50,11 +50,19 @@ public:
 
     // The editor's Save As: every file of the level under the new name, each written through a
     // temporary file - the terrain model, the wall model (or no wall listed when the level has
-    // none), the height map of the terrain as it stands, and last the level file with every live
-    // entity that is neither transient nor one of the wave manager's own. Refused (false, with a
-    // line) when there is no terrain; on failure the previous level name and document stay and no
-    // level file is written.
+    // none), the height map of the terrain as it stands, the level's wave file (or none when it
+    // has none), and last the level file with every live entity that is not transient. An entity
+    // of the level called by a name the wave manager gives its own is renamed to a free name
+    // first (GetRenamedBySave). Refused (false, with a line) when there is no terrain; on failure
+    // the previous level name and document stay, the renamed entities get their names back, and
+    // no level file is written.
     bool SaveLevel(const std::string& levelName);
+    struct RenamedEntity {
+        EntityHandle entity;
+        std::string from, to;
+    };
+    // The entities the last SaveLevel that succeeded renamed.
+    const std::vector<RenamedEntity>& GetRenamedBySave() const { return m_RenamedBySave; }
     // Saves the terrain model under its own name, or under the level name + "terrain" when it
     // has none yet or is the shared empty model.
     bool SaveTerrain();
@@ -107,6 +115,9 @@ private:
     CEntity* CreateFromElement(Vesk::CXmlElement element, bool load);
     // A new child of "Level" tagged by the entity's type, with the entity saved into it.
     void AppendEntity(Vesk::CXmlDocument& document, CEntity* entity);
+    // Gives each entity of the level (not transient) called by a wave manager's name the first
+    // free name after it ("masterboar1"), listed in m_RenamedBySave.
+    void RenameWaveManagerNamesakes();
     // Saves the wall model under the name and lists it, or takes the name off the mesh list when
     // the level has no wall.
     bool SaveWall(const std::string& name);
@@ -117,6 +128,7 @@ private:
 
     std::vector<EntityHandle> m_RecentEntities;
     std::vector<std::string> m_NamesToDelete;
+    std::vector<RenamedEntity> m_RenamedBySave;
     std::string m_WorkingDirectory;
     std::string m_LevelsDirectory;
     std::unique_ptr<Vesk::CXmlDocument> m_Document;

@@ -45,19 +45,25 @@ CubeHeightMap TerrainHeightMap(const CTerrain& terrain)
     return MakeBlockHeightMap(width, depth, [&tops](int w, int d) { return tops[std::size_t(d) * MAX_WIDTH + w]; });
 }
 
-// The wave file of the level saved under the new level name (nothing to do for a level without
-// one, or under its own name).
+// The wave file under the new level name made the level's own: a copy of the level's wave file,
+// or none when the level has none (a wave file left there by another level goes). Nothing to do
+// under the level's own name.
 bool SaveWavesAs(const std::string& levelName, const std::string& newName)
 {
-    if (levelName.empty() || levelName == newName)
+    if (levelName == newName)
         return true;
     const CWaveManager& waves = CWaveManager::GetInstance();
-    const std::string from = waves.GetWaveFilePath(levelName);
+    const std::string to = waves.GetWaveFilePath(newName);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(from, error))
-        return true;
-    Vesk::CXmlDocument document;
-    return document.Load(from) && document.Save(waves.GetWaveFilePath(newName));
+    if (!levelName.empty()) {
+        const std::string from = waves.GetWaveFilePath(levelName);
+        if (std::filesystem::is_regular_file(from, error)) {
+            Vesk::CXmlDocument document;
+            return document.Load(from) && document.Save(to);
+        }
+    }
+    std::filesystem::remove(to, error);
+    return !error;
 }
 
 } // namespace
@@ -113,11 +119,11 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     document->NewRoot("Level");
     document->CreateElement("properties", "").SetAttribute("levelname", levelName);
     document->CreateElement("terrain", "").SetAttribute("meshname", terrainName);
+    RenameWaveManagerNamesakes();
     for (const auto& entry : CEntityFactory::GetInstance().GetLiveEntities()) {
         CEntity* entity = entry.second;
-        if (entity->IsTransient() || CWaveManager::IsOwnEntityName(entity->GetName()))
-            continue;
-        AppendEntity(*document, entity);
+        if (!entity->IsTransient())
+            AppendEntity(*document, entity);
     }
 
     std::swap(m_Document, document);
@@ -125,11 +131,32 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     if (!WriteDocument("SaveLevel")) {
         std::swap(m_Document, document);
         m_LevelName = previousName;
+        for (const RenamedEntity& renamed : m_RenamedBySave)
+            if (CEntity* entity = renamed.entity.Get())
+                entity->SetName(renamed.from);
+        m_RenamedBySave.clear();
         return false;
     }
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
     return true;
+}
+
+void CLevelManager::RenameWaveManagerNamesakes()
+{
+    CEntityFactory& factory = CEntityFactory::GetInstance();
+    std::vector<CEntity*> namesakes;
+    for (const auto& entry : factory.GetLiveEntities())
+        if (!entry.second->IsTransient() && CWaveManager::IsOwnEntityName(entry.first))
+            namesakes.push_back(entry.second);
+    m_RenamedBySave.clear();
+    for (CEntity* entity : namesakes) {
+        const std::string from = entity->GetName();
+        entity->SetName(factory.MakeFreeName(from, 1));
+        m_RenamedBySave.push_back({EntityHandle(entity), from, entity->GetName()});
+        DebugLine("SaveLevel: \"" + from + "\" is the wave manager's name; the entity is saved as \"" +
+                  entity->GetName() + "\"");
+    }
 }
 
 bool CLevelManager::SaveWall(const std::string& name)

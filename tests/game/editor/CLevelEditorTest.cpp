@@ -3,7 +3,9 @@
 // level. The menu's file operations go through a scripted dialog: Save As puts the level into the
 // levels folder whatever folder was chosen, a cancelled or impossible Load keeps the level and
 // its edits, and New, Load, Reset and Resume leave the stack and the play state as they should.
-// Picking, the watcher bar and an undoable Delete of the selection.
+// Picking, the watcher bar (names the game relies on, sizes per kind) and an undoable Delete of
+// the selection; the names new entities get; what Save As keeps (links, waves, entities under
+// the wave manager's names).
 #include "EditorStateFixture.h"
 #include "EditorTestSupport.h"
 
@@ -14,6 +16,7 @@
 #include "game/controllers/CControllerManager.h"
 #include "game/editor/CLevelEditor.h"
 #include "game/editor/CLevelEditorState.h"
+#include "game/editor/EntityNames.h"
 #include "game/editor/EntityPicking.h"
 #include "game/editor/LevelFileNames.h"
 #include "game/entities/CEntityFactory.h"
@@ -38,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -419,27 +423,143 @@ TEST_F(CLevelEditorTest, WatcherBarEditsAreUndoable)
     EXPECT_EQ(terraintest::V(crate->GetPosition()), terraintest::V(start));
 }
 
-// The watcher's dimensions are edited in place and undone like its other fields.
-TEST_F(CLevelEditorTest, WatcherDimensionsAreEditableAndUndoable)
+// A box's corners, rounded to thousandths.
+std::vector<float> Corners(const CAABB& box)
+{
+    std::vector<float> corners;
+    for (const CVector3D& corner : {box.min, box.max})
+        for (float value : {corner.x, corner.y, corner.z})
+            corners.push_back(std::round(value * 1000.0f) / 1000.0f);
+    return corners;
+}
+
+std::vector<float> BoxOf(const std::string& name)
+{
+    CAABB box;
+    if (const Game::CEntity* entity = Game::CEntityFactory::GetInstance().GetEntityByName(name))
+        entity->GetBoundingBox(box);
+    return Corners(box);
+}
+
+// The entity a click picks along a ray straight down through the point, among entities of its
+// type.
+Game::CEntity* PickedDownAt(const Game::CEntity& entity, float x, float z)
+{
+    std::vector<int> others;
+    for (int type = 0; type < Game::ENTITY_TYPE_COUNT; ++type)
+        if (type != entity.GetType())
+            others.push_back(type);
+    return Game::PickEntityAlongRay(CRay(CVector3D(x, 1000.0f, z), CVector3D(0.0f, -1.0f, 0.0f)), others);
+}
+
+// The watcher's dimensions, per kind: a wall's and a trigger's new size takes effect at once (the
+// box drawn and picked is the new one), is undone to exactly the old box and redone, and is saved
+// and loaded by Save As; a kind whose level element keeps no size (a crate, a unit, a wave
+// location) shows its size read-only and says so, and no edit changes it.
+TEST_F(CLevelEditorTest, WatcherDimensionsTakeEffectAndSaveOrAreReadOnlyPerKind)
 {
     Play(1);
     OpenEditor();
-    Game::CEntity* wall = Factory().GetEntityByName("frontbarrier");
-    ASSERT_NE(wall, nullptr);
-    const CVector3D dimensions = wall->GetDimensions();
-    Editor().SelectEntity(wall);
     devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
+    const auto watcherItem = [&panels](const char* name) -> const devgui::PanelItem* {
+        const devgui::BarId bar = panels.FindBar("EntityWatcherBar");
+        for (const auto& each : panels.GetBars())
+            if (each->id == bar)
+                return each->Find(name);
+        return nullptr;
+    };
+    struct Sized {
+        std::string name;
+        std::vector<float> before, after;
+        CVector3D dimensions;
+    };
+    std::vector<Sized> sized;
+    for (const char* name : {"frontbarrier", "startcheer"}) {
+        SCOPED_TRACE(name);
+        Game::CEntity* entity = Factory().GetEntityByName(name);
+        ASSERT_NE(entity, nullptr);
+        Editor().SelectEntity(entity);
+        const devgui::PanelItem* item = watcherItem("EntityDimensions");
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->IsReadOnly());
+        const CVector3D old = entity->GetDimensions();
+        const CVector3D centre = entity->GetPosition();
+        const std::vector<float> before = BoxOf(name);
+        // A point beside the box that the wider box covers.
+        const float x = centre.x + old.x * 0.75f;
+        EXPECT_NE(PickedDownAt(*entity, x, centre.z), entity);
+
+        devgui::Value value;
+        ASSERT_TRUE(panels.GetValue("EntityWatcherBar", "EntityDimensions", value));
+        value.f[0] = old.x * 2.0f;
+        value.f[2] = old.z + 2.0f;
+        ASSERT_TRUE(panels.SetValue("EntityWatcherBar", "EntityDimensions", value));
+        const CVector3D wanted(old.x * 2.0f, old.y, old.z + 2.0f);
+        const std::vector<float> after = Corners(CAABB(centre, wanted.x, wanted.y, wanted.z));
+        EXPECT_EQ(BoxOf(name), after);
+        EXPECT_EQ(PickedDownAt(*entity, x, centre.z), entity);
+        History().Undo();
+        EXPECT_EQ(BoxOf(name), before);
+        EXPECT_EQ(terraintest::V(entity->GetDimensions()), terraintest::V(old));
+        History().Redo();
+        EXPECT_EQ(BoxOf(name), after);
+        sized.push_back({name, before, after, wanted});
+    }
+    // Sizes no box can have are refused with a line.
     devgui::Value value;
     ASSERT_TRUE(panels.GetValue("EntityWatcherBar", "EntityDimensions", value));
-    EXPECT_EQ(terraintest::Vec(value.f[0], value.f[1], value.f[2]), terraintest::V(dimensions));
-    value.f[0] = 100.0f;
-    value.f[2] = 9.0f;
-    ASSERT_TRUE(panels.SetValue("EntityWatcherBar", "EntityDimensions", value));
-    EXPECT_EQ(terraintest::V(wall->GetDimensions()), terraintest::Vec(100.0f, dimensions.y, 9.0f));
-    ASSERT_TRUE(panels.Press("Menus", "UndoBtn"));
-    EXPECT_EQ(terraintest::V(wall->GetDimensions()), terraintest::V(dimensions));
-    ASSERT_TRUE(panels.Press("Menus", "RedoBtn"));
-    EXPECT_EQ(terraintest::V(wall->GetDimensions()), terraintest::Vec(100.0f, dimensions.y, 9.0f));
+    const size_t edits = History().GetHistorySize();
+    for (float bad : {0.0f, -3.0f, 1e9f, std::nanf("")}) {
+        devgui::Value refused = value;
+        refused.f[1] = bad;
+        ASSERT_TRUE(panels.SetValue("EntityWatcherBar", "EntityDimensions", refused));
+        EXPECT_EQ(Line27().rfind("Dimensions refused: ", 0), 0u) << Line27();
+    }
+    EXPECT_EQ(History().GetHistorySize(), edits);
+
+    for (const char* name : {"crate0", "player", "wavelocation0"}) {
+        SCOPED_TRACE(name);
+        Game::CEntity* entity = Factory().GetEntityByName(name);
+        ASSERT_NE(entity, nullptr);
+        const CVector3D old = entity->GetDimensions();
+        Editor().SelectEntity(entity);
+        const devgui::PanelItem* item = watcherItem("EntityDimensions");
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsReadOnly());
+        EXPECT_NE(item->Label().find("read-only"), std::string::npos);
+        Frame();
+        KeepPicture(std::string("WatcherTest_readOnly_") + name);
+        devgui::Value size;
+        ASSERT_TRUE(panels.GetValue("EntityWatcherBar", "EntityDimensions", size));
+        size.f[0] = 12.0f;
+        const size_t before = History().GetHistorySize();
+        panels.SetValue("EntityWatcherBar", "EntityDimensions", size);
+        EXPECT_EQ(History().GetHistorySize(), before);
+        // An edit made without the watcher changes no size either, and says so.
+        auto packet = std::make_unique<Game::EntityPropertiesMessagePacket>(entity);
+        packet->m_New.dimensions = CVector3D(12.0f, 12.0f, 12.0f);
+        History().AddMessage(std::move(packet));
+        EXPECT_EQ(Line27(), "Dimensions not set: the level file keeps no size for " + std::string(name));
+        EXPECT_EQ(terraintest::V(entity->GetDimensions()), terraintest::V(old));
+        History().Undo();
+    }
+
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/resized.xml"));
+    Editor().SaveAs();
+    Answer();
+    ASSERT_EQ(Line27(), "Level saved as resized.xml");
+    Editor().Resume();
+    Frame();
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/resized.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    for (const Sized& entry : sized) {
+        SCOPED_TRACE(entry.name);
+        const Game::CEntity* entity = Factory().GetEntityByName(entry.name);
+        ASSERT_NE(entity, nullptr);
+        EXPECT_EQ(terraintest::V(entity->GetDimensions()), terraintest::V(entry.dimensions));
+        EXPECT_EQ(BoxOf(entry.name), entry.after);
+    }
 }
 
 // A name the level file would not carry back to the same entity is refused with a line, and the
@@ -710,6 +830,211 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
     GameManager().RequestRestart();
     Frame();
     EXPECT_EQ(WallCubes(), emeraldWall);
+}
+
+// The entities the game finds by their names keep them: the watcher refuses to rename the player
+// and the wave manager's entities; a player that a level called otherwise takes "player" back,
+// and the level saved and played again has its player.
+TEST_F(CLevelEditorTest, ThePlayerAndTheWaveManagersEntitiesKeepTheirNames)
+{
+    Play(1);
+    OpenEditor();
+    devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
+    const auto rename = [&panels](Game::CEntity* entity, const std::string& name) {
+        Editor().SelectEntity(entity);
+        devgui::Value value;
+        value.s = name;
+        EXPECT_TRUE(panels.SetValue("EntityWatcherBar", "EntityName", value));
+    };
+    Game::CEntity* player = Factory().GetEntityByName("player");
+    ASSERT_NE(player, nullptr);
+    rename(player, "hero");
+    EXPECT_EQ(player->GetName(), "player");
+    EXPECT_EQ(Line27(), "Name refused: the player keeps its name \"player\"");
+    for (const char* own : {"masterboar", "globalwavetrigger"}) {
+        SCOPED_TRACE(own);
+        Game::CEntity* entity = Factory().GetEntityByName(own);
+        ASSERT_NE(entity, nullptr);
+        rename(entity, "pig");
+        EXPECT_EQ(entity->GetName(), own);
+        EXPECT_EQ(Line27(), "Name refused: \"" + std::string(own) + "\" is the wave manager's and keeps its name");
+    }
+    EXPECT_EQ(History().GetHistorySize(), 0u);
+
+    // A level file may call the player otherwise: it takes "player" back, which no other entity may.
+    auto hero = std::make_unique<Game::EntityPropertiesMessagePacket>(player);
+    hero->m_New.name = "hero";
+    History().AddMessage(std::move(hero));
+    ASSERT_EQ(player->GetName(), "hero");
+    rename(Factory().GetEntityByName("crate0"), "player");
+    EXPECT_EQ(Line27(), "Name refused: \"player\" is the player's name");
+    rename(player, "player");
+    EXPECT_EQ(player->GetName(), "player");
+
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/heroic.xml"));
+    Editor().SaveAs();
+    Answer();
+    ASSERT_EQ(Line27(), "Level saved as heroic.xml");
+    Editor().Resume();
+    Frame();
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/heroic.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    ASSERT_EQ(Levels().GetLevelName(), "heroic");
+    ASSERT_EQ(Factory().FindPlayer().size(), 1u);
+    EXPECT_EQ(Factory().FindPlayer().front()->GetPrefabName(), "player");
+}
+
+// A name the editor gives a new entity is held by no entity of the level, live or in the level
+// file: a crate made, deleted and made again, saved, and a crate made in the level played again
+// all get names of their own, also through undo and redo, and every link of the saved file
+// resolves to one entity.
+TEST_F(CLevelEditorTest, NewEntitiesGetNamesNoEntityOfTheLevelHolds)
+{
+    Play(1);
+    OpenEditor();
+    const auto create = []() -> Game::EntityHandle {
+        auto packet = std::make_unique<Game::CreateEntityMessagePacket>();
+        packet->m_EntityType = Game::DESTRUCTIBLE_OBJECT;
+        packet->m_EntitySettingPrefabName = "crate";
+        packet->m_EntitySetting.m_StartPosition = CVector3D(30.0f, 12.0f, 30.0f);
+        Game::CreateEntityMessagePacket* creation = packet.get();
+        History().AddMessage(std::move(packet));
+        return creation->m_ResultantEntity;
+    };
+    const auto held = [](const std::string& name) { return Factory().FindByName(name).size(); };
+    const Game::EntityHandle first = create();
+    ASSERT_NE(first.Get(), nullptr);
+    const std::string deleted = first.Get()->GetName();
+    History().AddMessage(std::make_unique<Game::DeleteEntityMessagePacket>(first.Get()));
+    const Game::EntityHandle second = create();
+    ASSERT_NE(second.Get(), nullptr);
+    const std::string kept = second.Get()->GetName();
+    EXPECT_EQ(held(kept), 1u);
+    History().Undo();
+    EXPECT_EQ(held(kept), 0u);
+    History().Redo();
+    EXPECT_EQ(held(kept), 1u);
+
+    // A trigger linked to the kept crate.
+    auto link = std::make_unique<Game::LinkEntityMessagePacket>();
+    link->m_FirstEntity = Game::EntityHandle(Factory().GetEntityByName(kept));
+    link->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
+    link->m_LinkMode = 1;
+    History().AddMessage(std::move(link));
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/named.xml"));
+    Editor().SaveAs();
+    Answer();
+    ASSERT_EQ(Line27(), "Level saved as named.xml");
+
+    // The level played again: a crate made now takes a name of its own, kept through undo and redo.
+    Editor().Resume();
+    Frame();
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/named.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    OpenEditor();
+    ASSERT_EQ(held(kept), 1u);
+    const Game::EntityHandle third = create();
+    ASSERT_NE(third.Get(), nullptr);
+    const std::string made = third.Get()->GetName();
+    EXPECT_EQ(held(made), 1u);
+    EXPECT_FALSE(Game::LevelFileHoldsName(made));
+    EXPECT_NE(made, kept);
+    History().Undo();
+    History().Redo();
+    EXPECT_EQ(held(made), 1u);
+    EXPECT_EQ(held(kept), 1u);
+    auto again = std::make_unique<Game::LinkEntityMessagePacket>();
+    again->m_FirstEntity = Game::EntityHandle(Factory().GetEntityByName(made));
+    again->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
+    again->m_LinkMode = 1;
+    History().AddMessage(std::move(again));
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/named.xml"));
+    Editor().SaveAs();
+    Answer();
+    ASSERT_EQ(Line27(), "Level saved as named.xml");
+
+    // Every name of the saved file is one entity's, and the links hold each crate once.
+    Editor().Resume();
+    Frame();
+    GameManager().RequestRestart();
+    Frame();
+    std::set<std::string> names;
+    for (const auto& entry : Factory().GetLiveEntities()) {
+        if (!entry.second->IsTransient()) {
+            EXPECT_TRUE(names.insert(entry.first).second) << entry.first;
+        }
+    }
+    auto* trigger = dynamic_cast<Game::CGameTrigger*>(Factory().GetEntityByName("startcheer"));
+    ASSERT_NE(trigger, nullptr);
+    std::multiset<std::string> slaves;
+    for (const auto& entry : trigger->GetSlaveEntries())
+        slaves.insert(entry.second->GetName());
+    EXPECT_EQ(slaves, (std::multiset<std::string>{kept, made}));
+}
+
+// Save As keeps every entity of the level the file can carry: a trigger's link to an entity whose
+// name holds a blank comes back whole, and an entity called by a wave manager's name is kept under
+// a free name, which the line tells. A level without waves saved under a name that has a wave
+// file takes none of it.
+TEST_F(CLevelEditorTest, SaveAsKeepsEntitiesAndLinksAndLeavesNoStaleWaves)
+{
+    Play(1);
+    OpenEditor();
+    Game::EntitySetting setting;
+    setting.m_StartPosition = CVector3D(40.0f, 12.0f, 40.0f);
+    for (const char* name : {"big crate", "masterboar"})
+        Factory().CreateEntity(Game::DESTRUCTIBLE_OBJECT, name, setting)->SetPrefabName("crate");
+    Game::CEntity* namesake = nullptr;
+    for (Game::CEntity* entity : Factory().FindByName("masterboar"))
+        if (!entity->IsTransient())
+            namesake = entity;
+    ASSERT_NE(namesake, nullptr);
+    for (Game::CEntity* linked : {Factory().GetEntityByName("big crate"), namesake}) {
+        auto link = std::make_unique<Game::LinkEntityMessagePacket>();
+        link->m_FirstEntity = Game::EntityHandle(linked);
+        link->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
+        History().AddMessage(std::move(link));
+    }
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/kept.xml"));
+    Editor().SaveAs();
+    Answer();
+    EXPECT_EQ(Line27(), "Level saved as kept.xml; \"masterboar\" (the wave manager's name) kept as \"masterboar1\"");
+    EXPECT_EQ(namesake->GetName(), "masterboar1");
+    ASSERT_TRUE(testsupport::FileExists(m_Dir.File("assets/scripts/wave/kept.xml")));
+    Editor().Resume();
+    Frame();
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/kept.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    ASSERT_EQ(Levels().GetLevelName(), "kept");
+    auto* trigger = dynamic_cast<Game::CGameTrigger*>(Factory().GetEntityByName("startcheer"));
+    ASSERT_NE(trigger, nullptr);
+    std::set<std::string> triggering;
+    for (Game::CEntity* entity : trigger->GetTriggeringEntities())
+        triggering.insert(entity->GetName());
+    EXPECT_TRUE(triggering.count("big crate")) << testing::PrintToString(triggering);
+    EXPECT_TRUE(triggering.count("masterboar1")) << testing::PrintToString(triggering);
+    EXPECT_FALSE(Game::CWaveManager::GetInstance().GetWaveEnemyTotals().empty());
+
+    // A new level, without waves, saved under that name: it plays without them.
+    OpenEditor();
+    Editor().NewLevel();
+    Frame();
+    OpenEditor();
+    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/kept.xml"));
+    Editor().SaveAs();
+    Answer();
+    ASSERT_EQ(Line27(), "Level saved as kept.xml");
+    EXPECT_FALSE(std::filesystem::exists(m_Dir.File("assets/scripts/wave/kept.xml")));
+    Editor().Resume();
+    Frame();
+    Levels().SetLevelFileName(m_Dir.File("assets/levels/kept.xml"));
+    GameManager().RequestRestart();
+    Frame();
+    ASSERT_EQ(Levels().GetLevelName(), "kept");
+    EXPECT_TRUE(Game::CWaveManager::GetInstance().GetWaveEnemyTotals().empty());
 }
 
 // Deleting the player in the editor takes its HUD down with it; leaving the editor then shows

@@ -9,6 +9,7 @@
 #include "physics/CRigidBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -67,6 +68,16 @@ protected:
         }
     }
 };
+
+// A box's corners, rounded to thousandths.
+std::vector<float> Corners(const CAABB& box)
+{
+    std::vector<float> corners;
+    for (const CVector3D& corner : {box.min, box.max})
+        for (float value : {corner.x, corner.y, corner.z})
+            corners.push_back(std::round(value * 1000.0f) / 1000.0f);
+    return corners;
+}
 
 std::string Attributes(const Vesk::CXmlElement& element)
 {
@@ -418,4 +429,106 @@ TEST_F(CGameTriggerTest, TimingListsFollowTheTriggerAndSlaveGroupsGoTogether)
     trigger->Release();
     EXPECT_FALSE(manager.IsInSecondList(trigger));
     EXPECT_TRUE(a->GetTriggerLinks().empty());
+}
+
+// Link lists are read at commas, blanks around a name ignored, so that a name holding a blank
+// comes back whole; lists written with ", " or "," and older ones separated by blanks alone still
+// resolve.
+TEST_F(CGameTriggerTest, LinkListsKeepNamesHoldingBlanksAndReadOlderLists)
+{
+    Runner("big crate");
+    Runner("big");
+    Runner("crate");
+    Runner("gate");
+    const struct {
+        const char* list;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"big crate", {"big crate"}},
+        {"gate,big crate", {"big crate", "gate"}},
+        {"gate, big crate", {"big crate", "gate"}},
+        {"gate,crate", {"crate", "gate"}},
+        {" gate ,, crate,", {"crate", "gate"}},
+        {"gate crate", {"crate", "gate"}},
+        {"gate,, ,", {"gate"}},
+        {"", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.list + "\"");
+        Vesk::CXmlDocument doc;
+        Vesk::CXmlElement element = doc.NewRoot("spatial");
+        element.SetAttribute("name", "zone");
+        element.SetAttribute("dimX", "4");
+        element.SetAttribute("triggeringentnames", row.list);
+        Game::CEntity* entity = Factory().CreateUninitialised(Game::SOUND_TRIGGER);
+        entity->Load(element);
+        std::vector<std::string> names;
+        for (Game::CEntity* held : dynamic_cast<CGameTrigger&>(*entity).GetTriggeringEntities())
+            names.push_back(held->GetName());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(row.names, names);
+        Factory().DestroyEntity(entity);
+    }
+
+    // A trigger holding "big crate" as a triggering entity and a slave keeps both through a save.
+    auto* trigger = MakeTrigger<CGameTrigger>(Game::SOUND_TRIGGER, "zone", Game::GameTriggerSetting());
+    Game::CEntity* bigCrate = Factory().GetEntityByName("big crate");
+    trigger->AddTriggeringEntity(Factory().GetEntityByName("gate"));
+    trigger->AddTriggeringEntity(bigCrate);
+    trigger->AddSlaveEntity(bigCrate, 1);
+    Vesk::CXmlDocument doc;
+    trigger->Save(doc.NewRoot("spatial"));
+    Game::CEntity* loaded = Factory().CreateUninitialised(Game::SOUND_TRIGGER);
+    loaded->Load(doc.GetRoot());
+    auto& copy = dynamic_cast<CGameTrigger&>(*loaded);
+    EXPECT_EQ(trigger->GetTriggeringEntities(), copy.GetTriggeringEntities());
+    EXPECT_EQ((std::vector<std::pair<int, Game::CEntity*>>{{1, bigCrate}}), copy.GetSlaveEntries());
+}
+
+// A trigger or a collision box given a new size takes it at once: its body and box are the new
+// size where the old one stood, and the trigger hears its triggering entities by the new box (an
+// entity the larger box reaches enters, and leaves when it shrinks back). A kind whose element
+// keeps no size refuses a new one.
+TEST_F(CGameTriggerTest, ANewSizeTakesEffectAtOnceForKindsThatKeepIt)
+{
+    auto* trigger =
+        MakeTrigger<CGameTrigger>(Game::SOUND_TRIGGER, "zone", Game::GameTriggerSetting(), CVector3D(0, 0, 0), 4.0f);
+    Game::CEntity* runner = Runner("runner", CVector3D(6, 0, 0));
+    trigger->AddTriggeringEntity(runner);
+    Frame();
+    Frame();
+    ASSERT_EQ(Game::COLLISION_NOCOLLIDE, trigger->GetEvent(runner));
+    CAABB small;
+    trigger->GetBoundingBox(small);
+
+    ASSERT_TRUE(trigger->SetDimensions(CVector3D(14, 4, 4)));
+    CAABB large;
+    trigger->GetBoundingBox(large);
+    EXPECT_EQ((std::vector<float>{-7, -2, -2, 7, 2, 2}), Corners(large));
+    EXPECT_EQ(Vesk::BODY_NO_CONTACT_RESPONSE, trigger->GetBody()->GetBodyType());
+    Frame();
+    EXPECT_EQ(Game::COLLISION_ONENTER, trigger->GetEvent(runner));
+
+    ASSERT_TRUE(trigger->SetDimensions(CVector3D(4, 4, 4)));
+    CAABB back;
+    trigger->GetBoundingBox(back);
+    EXPECT_EQ(Corners(small), Corners(back));
+    Frame();
+    EXPECT_EQ(Game::COLLISION_ONEXIT, trigger->GetEvent(runner));
+
+    // A collision box: its static body takes the new size where it stood.
+    Game::EntitySetting wallSetting;
+    wallSetting.m_DimX = wallSetting.m_DimY = wallSetting.m_DimZ = 2.0f;
+    wallSetting.m_StartPosition = CVector3D(0, 0, 20);
+    Game::CEntity* wall = Factory().CreateEntity(Game::COLLISIONBOX, "wall", wallSetting);
+    ASSERT_NE(nullptr, wall);
+    ASSERT_TRUE(wall->SetDimensions(CVector3D(2, 2, 38)));
+    CAABB wallBox;
+    wall->GetBoundingBox(wallBox);
+    EXPECT_EQ((std::vector<float>{-1, -1, 1, 1, 1, 39}), Corners(wallBox));
+    EXPECT_EQ(Vesk::BODY_STATIC, wall->GetBody()->GetBodyType());
+
+    const CVector3D runnerSize = runner->GetDimensions();
+    EXPECT_FALSE(runner->SetDimensions(CVector3D(9, 9, 9)));
+    EXPECT_EQ(runnerSize.x, runner->GetDimensions().x);
 }

@@ -1,7 +1,8 @@
 // Saving levels: the shipped levels survive save -> load -> save unchanged; Save As under a new
 // name writes every file of the level (terrain, wall, height map) and nothing when one fails;
 // saves leave out run-time objects and tag by type; single and recent-entity saves rewrite the right element;
-// saves without a level or a writable file report failure and change nothing.
+// saves without a level or a writable file report failure and change nothing; the wave file goes
+// with the level, and entities under the wave manager's names are kept under free names.
 #include "LevelTestSupport.h"
 
 #include "core/CXmlDocument.h"
@@ -146,9 +147,20 @@ TEST_F(CLevelManagerSaveTest, SaveLeavesOutRunTimeObjectsAndTagsByType)
 
     ASSERT_TRUE(Manager().SaveLevel("made"));
     EXPECT_EQ(Manager().GetLevelName(), "made");
+    // Entities of the level called by the wave manager's names are kept under free names, and
+    // the save says which.
     using E = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(Elements(m_Dir.File("assets/levels/made.xml")),
-              (E{{"properties", ""}, {"terrain", ""}, {"spatial", "box"}, {"entity", "crate"}, {"entity", "w"}}));
+    EXPECT_EQ(Elements(m_Dir.File("assets/levels/made.xml")), (E{{"properties", ""},
+                                                                 {"terrain", ""},
+                                                                 {"spatial", "box"},
+                                                                 {"entity", "crate"},
+                                                                 {"entity", "globalwavetrigger1"},
+                                                                 {"entity", "masterboar1"},
+                                                                 {"entity", "w"}}));
+    E renamed;
+    for (const auto& entry : Manager().GetRenamedBySave())
+        renamed.emplace_back(entry.from, entry.to);
+    EXPECT_EQ(renamed, (E{{"globalwavetrigger", "globalwavetrigger1"}, {"masterboar", "masterboar1"}}));
     EXPECT_EQ(Manager().GetDocument().FindElement("Level/terrain").GetAttribute("meshname"),
               std::string("madeterrain"));
     EXPECT_TRUE(testsupport::FileExists(m_Dir.File("assets/meshes/madeterrain.vskc")));
@@ -162,7 +174,52 @@ TEST_F(CLevelManagerSaveTest, SaveLeavesOutRunTimeObjectsAndTagsByType)
     Factory().Clear();
     ASSERT_TRUE(Manager().LoadLevel("assets/levels/made.xml"));
     EXPECT_EQ(Manager().GetTerrain()->GetBlockCount(), 100u * 50u);
-    EXPECT_EQ(LiveNames(), (std::vector<std::string>{"box", "crate", "w"}));
+    EXPECT_EQ(LiveNames(), (std::vector<std::string>{"box", "crate", "globalwavetrigger1", "masterboar1", "w"}));
+}
+
+// Save As makes the wave file under the new name the level's own: a copy of the level's, or none
+// for a level without one (a wave file another level left under that name goes); the level's own
+// wave file stays when it is saved under its own name. A wave file that cannot be replaced
+// writes no level.
+TEST_F(CLevelManagerSaveTest, SaveAsMakesTheWaveFileUnderTheNewNameTheLevelsOwn)
+{
+    const std::string waves = m_Dir.File("assets/scripts/wave/");
+    // As the XML writer lays it out, so that a copy reads the same.
+    const std::string ownWaves = "<WaveList>\n    <Wave/>\n</WaveList>\n";
+    const std::string staleWaves = "<WaveList><Wave/><Wave/><Wave/></WaveList>";
+    const struct {
+        const char* level; // "" a new level
+        bool withWaves;
+        const char* savedAs;
+    } rows[] = {
+        {"", false, "target"},
+        {"arena2", false, "target"},
+        {"arena2", true, "target"},
+        {"arena2", true, "arena2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.level) + " as " + row.savedAs);
+        std::filesystem::remove_all(waves);
+        std::filesystem::create_directories(waves);
+        if (row.withWaves)
+            testsupport::WriteFile(waves + "arena2.xml", ownWaves);
+        if (std::string(row.savedAs) != row.level)
+            testsupport::WriteFile(waves + row.savedAs + ".xml", staleWaves);
+        Factory().Clear();
+        ASSERT_TRUE(Manager().LoadLevel(*row.level ? "assets/levels/" + std::string(row.level) + ".xml" : ""));
+        ASSERT_TRUE(Manager().SaveLevel(row.savedAs));
+        const std::string saved = waves + row.savedAs + ".xml";
+        if (row.withWaves)
+            EXPECT_EQ(testsupport::ReadFile(saved), testsupport::ReadFile(waves + "arena2.xml"));
+        else
+            EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+
+    Factory().Clear();
+    ASSERT_TRUE(Manager().LoadLevel(""));
+    std::filesystem::create_directories(waves + "blocked.xml/inside");
+    EXPECT_FALSE(Manager().SaveLevel("blocked"));
+    EXPECT_FALSE(testsupport::FileExists(m_Dir.File("assets/levels/blocked.xml")));
 }
 
 TEST_F(CLevelManagerSaveTest, SavesWithoutALevelAreRefused)
