@@ -91,9 +91,12 @@ void BM_XmlPlainLoad(benchmark::State& state) { Load(state, PlainDocument, true)
 // 63 KB an element: 1, 4, 16 and 64 MB.
 BENCHMARK(BM_XmlCrowded_Anchor)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlCrowdedLoad)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-// About 70 bytes an element: 0.7, 2.8, 11 and 45 MB.
-BENCHMARK(BM_XmlPlain_Anchor)->Arg(10000)->Arg(40000)->Arg(160000)->Arg(640000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlPlainLoad)->Arg(10000)->Arg(40000)->Arg(160000)->Arg(640000)->Unit(benchmark::kMillisecond);
+// Four elements at the limit of attributes: as many pairs as a file may hold, which load.
+void BM_XmlAtBudgetLoad(benchmark::State& state) { Load(state, CrowdedDocument, true); }
+BENCHMARK(BM_XmlAtBudgetLoad)->Arg(4)->Unit(benchmark::kMillisecond);
+// About 70 bytes an element: 0.18, 0.7, 2.8 and 11 MB.
+BENCHMARK(BM_XmlPlain_Anchor)->Arg(2500)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlPlainLoad)->Arg(2500)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 // A start notice naming an initial state of many blanks, as a hostile configuration gives it.
 std::string BlankNotice(long blanks)
