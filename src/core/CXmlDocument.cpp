@@ -167,7 +167,7 @@ protected:
 
     void PrintSpace(int depth) override
     {
-        for (int i = 0; i < depth; ++i)
+        for (int i = 0; i < depth && !m_Overflowed; ++i)
             Write(m_Indent.data(), m_Indent.size());
     }
     void Write(const char* data, size_t size) override

@@ -430,6 +430,22 @@ TEST_F(XmlDocumentTest, SaveRefusesADocumentItsLoadWouldRefuseAndKeepsTheOldFile
     // No root at all.
     CXmlDocument empty;
     refused(empty, "it has no root element");
+
+    // Nested so deep that its indentation alone passes what a load reads: refused before the
+    // whole text is printed.
+    CXmlDocument huge;
+    huge.NewRoot("Root");
+    std::string path9000 = "a";
+    for (int i = 1; i < 9000; ++i)
+        path9000 += "/a";
+    huge.CreateElement("leaf", path9000);
+    testsupport::WriteFile(path, "<Old/>");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(huge.Save(path));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, log.find("is not saved: it would be larger than the 268435456 bytes a load reads"))
+        << log;
+    EXPECT_EQ("<Old/>", testsupport::ReadFile(path));
 }
 
 TEST_F(XmlDocumentTest, SaveWritesAtomicallyAndReadsBack)
