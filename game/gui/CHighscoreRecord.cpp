@@ -184,6 +184,17 @@ void CHighscoreRecord::AddRecord(const std::string& level, const std::string& na
         list.resize(kListLength);
 }
 
+std::string CHighscoreRecord::FreeAsideName() const
+{
+    for (size_t copy = 1; copy <= kMaxRefusedCopies; ++copy) {
+        const std::string name = m_Path + kRefusedSuffix + (copy == 1 ? "" : "." + std::to_string(copy));
+        std::error_code error;
+        if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::not_found)
+            return name;
+    }
+    return std::string();
+}
+
 bool CHighscoreRecord::SetRefusedFileAside()
 {
     if (!m_Refused)
@@ -197,7 +208,12 @@ bool CHighscoreRecord::SetRefusedFileAside()
         Vesk::LogLine("CHighscoreRecord: " + m_Path + " is not a regular file; the table is not saved");
         return false;
     }
-    const std::string aside = m_Path + kRefusedSuffix;
+    const std::string aside = FreeAsideName();
+    if (aside.empty()) {
+        Vesk::LogLine("CHighscoreRecord: " + m_Path + " cannot be moved aside: " + std::to_string(kMaxRefusedCopies) +
+                      " refused copies are kept already; the table is not saved");
+        return false;
+    }
     if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
         Vesk::LogLine("CHighscoreRecord: cannot move " + m_Path + " aside to " + aside + ": " + std::strerror(errno) +
                       "; the table is not saved");

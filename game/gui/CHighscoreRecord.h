@@ -34,7 +34,11 @@ public:
     static constexpr size_t kListLength = 5;
     static constexpr uint32_t kDefaultScore = 999;
 
+    // A refused file is moved aside to the path with kRefusedSuffix appended, or, while that name
+    // is taken, with ".2", ".3", ... after the suffix, so that every refused file is kept; at most
+    // kMaxRefusedCopies of them.
     static constexpr const char* kRefusedSuffix = ".bad";
+    static constexpr size_t kMaxRefusedCopies = 100;
 
     // Empties the lists, then loads the file: each level keeps its five best records in the
     // file's order, and a record without a level name is dropped. A missing file leaves the lists empty; a file that
@@ -60,8 +64,8 @@ public:
     void AddRecord(const std::string& level, const std::string& name, uint32_t score);
     // Rewrites the file from the lists, levels in ascending name order; false (and the old file
     // kept whole) when it cannot be written. A regular file the load refused is first renamed
-    // to the path with kRefusedSuffix appended; a refused folder, device or pipe is left alone
-    // and the save fails.
+    // to the first free name of its refused copies; a refused folder, device or pipe is left
+    // alone and the save fails, as it does when every name of a refused copy is taken.
     bool Save();
     // A copy of the level's records; empty when the level is unknown.
     std::vector<HighscoreEntry> GetRecords(const std::string& level);
@@ -72,6 +76,8 @@ private:
 
     // Moves a refused regular file aside; false (with a log line) when the save must not go on.
     bool SetRefusedFileAside();
+    // The first name of a refused copy that nothing holds; empty when every one is taken.
+    std::string FreeAsideName() const;
 
     std::map<std::string, std::vector<HighscoreEntry>> m_Levels;
     bool m_Loaded = false;

@@ -27,8 +27,8 @@ LevelLoadNotice::LevelLoadNotice(const std::string& path)
     AddLine("LEVEL COULD NOT BE LOADED", kTitleScale, y);
     y += kLineGap * 1.5f;
     AddLine("The file", kLineScale, y);
-    std::vector<std::string> name = Vesk::WrapText(path.empty() ? std::string("(none)") : path,
-                                                   [](const std::string& line) { return line.size() <= kLineWidth; });
+    std::vector<std::string> name =
+        Vesk::WrapText(path.empty() ? std::string("(none)") : path, float(kLineWidth), [](char) { return 1.0f; });
     if (name.size() > kNameLines) {
         name.resize(kNameLines);
         name.back() = name.back().substr(0, kLineWidth - 3) + "...";

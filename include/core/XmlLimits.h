@@ -5,9 +5,14 @@
 
 namespace Vesk {
 
-// The most attributes one element may have: far above what any game file gives one (the camera
-// waypoint file's longest path takes 4,098), far below where parsing them slows down (the parser's
-// time grows with the square of one element's attributes).
+// The most attributes one element may have: far above what any game file gives one (a camera
+// waypoint path of 4,096 points takes 4,098), far below where parsing them slows down (the parser
+// compares each attribute with every one before it in its element).
 constexpr std::size_t kMaxXmlAttributes = 5000;
+
+// The most such comparisons a whole file may ask for: the pairs of attributes within each element,
+// summed over the elements. Four elements at kMaxXmlAttributes each, so that the parser's time
+// stays within a fraction of a second above its time for reading the bytes, whatever the file.
+constexpr std::size_t kMaxXmlAttributePairs = 4 * kMaxXmlAttributes * (kMaxXmlAttributes - 1) / 2;
 
 } // namespace Vesk

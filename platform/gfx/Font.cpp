@@ -106,16 +106,21 @@ const Font::Glyph* Font::Find(unsigned char c) const
 float Font::MeasureWidth(const std::string& text) const
 {
     float widest = 0.0f, width = 0.0f;
-    for (unsigned char c : text) {
+    for (char c : text) {
         if (c == '\n') {
             width = 0.0f;
             continue;
         }
-        if (const Glyph* g = Find(c))
-            width += g->advance;
+        width += Advance(c);
         widest = std::max(widest, width);
     }
     return widest;
+}
+
+float Font::Advance(char c) const
+{
+    const Glyph* g = Find(static_cast<unsigned char>(c));
+    return g ? g->advance : 0.0f;
 }
 
 void Font::DrawText(SpriteBatch& batch, const std::string& text, const PixelRect& rect, uint32_t argb) const

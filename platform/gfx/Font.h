@@ -33,6 +33,8 @@ public:
     int GetLineHeight() const { return m_LineHeight; }
     // The pen's advance over the text's longest line, in pixels.
     float MeasureWidth(const std::string& text) const;
+    // The pen's advance over one character (0 for a character the font does not draw).
+    float Advance(char c) const;
 
 private:
     using GpuObject::GpuObject;

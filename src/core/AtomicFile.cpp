@@ -45,11 +45,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, c
         std::remove(temporary.c_str());
         return false;
     }
-    if (!win::SyncFolderToDisk(std::filesystem::path(path).parent_path().string())) {
+    // The new file is in place: a folder that cannot be flushed only leaves the rename to the
+    // system's own flush, so the save is done.
+    if (!win::SyncFolderToDisk(std::filesystem::path(path).parent_path().string()))
         LogLine(owner + ": \"" + path +
-                "\" is replaced but its folder could not be flushed to disk: " + std::strerror(errno));
-        return false;
-    }
+                "\" is saved, but its folder could not be flushed to disk: " + std::strerror(errno));
     return true;
 }
 

@@ -69,14 +69,15 @@ int AppendEndMark(std::string& text)
     return line;
 }
 
-// The line of the first start tag with more than `limit` attributes (each counted by its '='
-// outside quotes), or 0 when there is none; comments, CDATA sections, processing instructions,
-// declarations and closing tags are passed over. One pass over the text, so it costs no more than
-// reading it.
-int FindCrowdedTag(const std::string& text, size_t limit)
+// Why parsing the text would take longer than reading it, or empty: a start tag with more than
+// kMaxXmlAttributes attributes (each counted by its '=' outside quotes), or start tags whose pairs
+// of attributes together pass kMaxXmlAttributePairs (the parser compares each attribute with
+// those before it in its element). Comments, CDATA sections, processing instructions, declarations
+// and closing tags are passed over. One pass over the text, so it costs no more than reading it.
+std::string CheckAttributeCounts(const std::string& text)
 {
     const size_t size = text.size();
-    size_t at = 0;
+    size_t at = 0, pairs = 0;
     int line = 1;
     const auto skipPast = [&](const char* end) {
         const size_t found = text.find(end, at);
@@ -107,8 +108,15 @@ int FindCrowdedTag(const std::string& text, size_t limit)
                     quote = c == quote ? 0 : quote;
                 } else if (c == '"' || c == '\'') {
                     quote = c;
-                } else if (c == '=' && ++attributes > limit) {
-                    return tagLine;
+                } else if (c == '=') {
+                    pairs += attributes++;
+                    if (attributes > kMaxXmlAttributes)
+                        return "the element on line " + std::to_string(tagLine) + " has more than " +
+                               std::to_string(kMaxXmlAttributes) + " attributes";
+                    if (pairs > kMaxXmlAttributePairs)
+                        return "its elements up to line " + std::to_string(tagLine) +
+                               " have too many attributes together (more than " +
+                               std::to_string(kMaxXmlAttributePairs) + " pairs within elements)";
                 } else if (c == '>') {
                     ++at;
                     break;
@@ -116,11 +124,16 @@ int FindCrowdedTag(const std::string& text, size_t limit)
             }
         }
     }
-    return 0;
+    return std::string();
 }
 
+// The widest indentation step a save keeps: every level of nesting repeats it, so a wider one
+// could grow a file past what the loader reads.
+constexpr size_t kMaxIndentWidth = 8;
+
 // The blanks that indent the root's first child element when it stands on a line of its own
-// (the file's indentation step), else TinyXML-2's own four spaces.
+// (the file's indentation step), else TinyXML-2's own four spaces; so too a step wider than
+// kMaxIndentWidth or one that mixes tabs and spaces.
 std::string IndentationOf(const tinyxml2::XMLDocument& document, const std::string& text)
 {
     const std::string standard = "    ";
@@ -138,23 +151,40 @@ std::string IndentationOf(const tinyxml2::XMLDocument& document, const std::stri
     const size_t end = text.find_first_not_of(" \t", start);
     const std::string indent = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const bool uniform = indent.find_first_not_of(indent.empty() ? ' ' : indent[0]) == std::string::npos;
-    return !indent.empty() && uniform ? indent : standard;
+    return !indent.empty() && indent.size() <= kMaxIndentWidth && uniform ? indent : standard;
 }
 
-// TinyXML-2's printer indenting by a given step in place of its four spaces.
+// TinyXML-2's printer indenting by a given step in place of its four spaces, which stops taking
+// text once the output would pass a size (the document is then too large to print).
 class IndentingPrinter : public tinyxml2::XMLPrinter {
 public:
-    explicit IndentingPrinter(const std::string& indent) : m_Indent(indent) {}
+    IndentingPrinter(const std::string& indent, size_t maxBytes) : m_Indent(indent), m_MaxBytes(maxBytes) {}
+
+    bool Overflowed() const { return m_Overflowed; }
 
 protected:
+    using tinyxml2::XMLPrinter::Write;
+
     void PrintSpace(int depth) override
     {
-        for (int i = 0; i < depth; ++i)
+        for (int i = 0; i < depth && !m_Overflowed; ++i)
             Write(m_Indent.data(), m_Indent.size());
     }
+    void Write(const char* data, size_t size) override
+    {
+        m_Overflowed = m_Overflowed || size > m_MaxBytes - m_Bytes;
+        if (m_Overflowed)
+            return;
+        m_Bytes += size;
+        tinyxml2::XMLPrinter::Write(data, size);
+    }
+    void Putc(char c) override { Write(&c, 1); }
 
 private:
     std::string m_Indent;
+    size_t m_MaxBytes;
+    size_t m_Bytes = 0;
+    bool m_Overflowed = false;
 };
 
 // Whether the parser reached the end mark, which is then taken out of the document.
@@ -180,6 +210,25 @@ bool HasSingleRoot(const tinyxml2::XMLDocument& document)
             return false;
     }
     return elements == 1;
+}
+
+// Parses the text as Load reads a file: false with the reason when the load would refuse it.
+bool ParseLoadable(tinyxml2::XMLDocument& document, std::string text, std::string& error)
+{
+    error = CheckAttributeCounts(text);
+    if (!error.empty())
+        return false;
+    const int endMarkLine = AppendEndMark(text);
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        error = document.ErrorStr();
+        return false;
+    }
+    const bool readToTheEnd = TakeEndMark(document, endMarkLine);
+    if (!document.FirstChildElement())
+        error = "it has no root element";
+    else if (!readToTheEnd || !HasSingleRoot(document))
+        error = "it holds more than one root element, or text or a stray closing tag";
+    return error.empty();
 }
 
 bool IsValidPath(const std::string& path)
@@ -339,31 +388,8 @@ CXmlDocument::~CXmlDocument() { delete m_pXmlDoc; }
 bool CXmlDocument::Load(const std::string& path)
 {
     std::string text, error;
-    if (!win::ReadRegularFile(path, text, error)) {
+    if (!win::ReadRegularFile(path, text, error) || !ParseLoadable(*m_pXmlDoc, text, error)) {
         LogLine("CXmlDocument: cannot load \"" + path + "\": " + error);
-        m_pXmlDoc->Clear();
-        return false;
-    }
-    if (const int line = FindCrowdedTag(text, kMaxXmlAttributes)) {
-        LogLine("CXmlDocument: cannot load \"" + path + "\": the element on line " + std::to_string(line) +
-                " has more than " + std::to_string(kMaxXmlAttributes) + " attributes");
-        m_pXmlDoc->Clear();
-        return false;
-    }
-    const int endMarkLine = AppendEndMark(text);
-    if (m_pXmlDoc->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        LogLine("CXmlDocument: cannot load \"" + path + "\": " + m_pXmlDoc->ErrorStr());
-        m_pXmlDoc->Clear();
-        return false;
-    }
-    const bool readToTheEnd = TakeEndMark(*m_pXmlDoc, endMarkLine);
-    if (!m_pXmlDoc->FirstChildElement()) {
-        LogLine("CXmlDocument: \"" + path + "\" has no root element");
-        m_pXmlDoc->Clear();
-        return false;
-    }
-    if (!readToTheEnd || !HasSingleRoot(*m_pXmlDoc)) {
-        LogLine("CXmlDocument: \"" + path + "\" holds more than one root element, or text or a stray closing tag");
         m_pXmlDoc->Clear();
         return false;
     }
@@ -373,9 +399,21 @@ bool CXmlDocument::Load(const std::string& path)
 
 bool CXmlDocument::Save(const std::string& path) const
 {
-    IndentingPrinter printer(m_Indent);
+    IndentingPrinter printer(m_Indent, win::kMaxLoadedFileBytes);
     m_pXmlDoc->Print(&printer);
-    return WriteFileAtomically(path, std::string(printer.CStr(), printer.CStrSize() - 1), "CXmlDocument");
+    if (printer.Overflowed()) {
+        LogLine("CXmlDocument: \"" + path + "\" is not saved: it would be larger than the " +
+                std::to_string(win::kMaxLoadedFileBytes) + " bytes a load reads; the old file is kept");
+        return false;
+    }
+    std::string text(printer.CStr(), printer.CStrSize() - 1), error;
+    tinyxml2::XMLDocument check;
+    if (!ParseLoadable(check, text, error)) {
+        LogLine("CXmlDocument: \"" + path + "\" is not saved: a load would refuse it (" + error +
+                "); the old file is kept");
+        return false;
+    }
+    return WriteFileAtomically(path, text, "CXmlDocument");
 }
 
 void CXmlDocument::Clear()

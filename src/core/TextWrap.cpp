@@ -6,39 +6,47 @@ namespace Vesk {
 
 namespace {
 
-std::string TrimRight(std::string line)
+std::string TrimRight(const std::string& text, size_t begin, size_t end)
 {
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return text.substr(begin, end - begin);
 }
 
-void WrapParagraph(const std::string& text, const std::function<bool(const std::string&)>& fits,
-                   std::vector<std::string>& lines)
+// The paragraph [begin, end) of the text, which holds no line break. Each line's scan stops at the
+// first character that does not fit; the next line starts at its break, so a character is scanned
+// at most twice. The width is summed from the line's start in the text's order.
+void WrapParagraph(const std::string& text, size_t begin, size_t end, float maxWidth,
+                   const std::function<float(char)>& advance, std::vector<std::string>& lines)
 {
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = begin;
-        while (end < text.size() && fits(TrimRight(text.substr(begin, end + 1 - begin))))
-            ++end;
-        if (end == text.size()) {
-            lines.push_back(TrimRight(text.substr(begin)));
+    while (begin < end) {
+        float width = 0.0f;
+        size_t stop = begin;    // the first character that does not fit
+        size_t breakAt = begin; // just after the last space or '/' past the line's first character
+        for (; stop < end; ++stop) {
+            const char c = text[stop];
+            width += advance(c);
+            // Trailing spaces are not measured: a space never makes a line too wide.
+            if (c != ' ' && width > maxWidth)
+                break;
+            if ((c == ' ' || c == '/') && stop > begin)
+                breakAt = stop + 1;
+        }
+        if (stop == end) {
+            lines.push_back(TrimRight(text, begin, end));
             return;
         }
-        size_t cut = std::max(end, begin + 1);
-        const size_t at = end > begin ? text.find_last_of(" /", end - 1) : std::string::npos;
-        if (at != std::string::npos && at > begin && at < end)
-            cut = at + 1;
-        lines.push_back(TrimRight(text.substr(begin, cut - begin)));
+        const size_t cut = breakAt > begin ? breakAt : std::max(stop, begin + 1);
+        lines.push_back(TrimRight(text, begin, cut));
         begin = cut;
-        while (begin < text.size() && text[begin] == ' ')
+        while (begin < end && text[begin] == ' ')
             ++begin;
     }
 }
 
 } // namespace
 
-std::vector<std::string> WrapText(const std::string& text, const std::function<bool(const std::string&)>& fits)
+std::vector<std::string> WrapText(const std::string& text, float width, const std::function<float(char)>& advance)
 {
     std::vector<std::string> lines;
     size_t begin = 0;
@@ -46,10 +54,10 @@ std::vector<std::string> WrapText(const std::string& text, const std::function<b
         if (end == begin)
             lines.emplace_back();
         else
-            WrapParagraph(text.substr(begin, end - begin), fits, lines);
+            WrapParagraph(text, begin, end, width, advance, lines);
         begin = end + 1;
     }
-    WrapParagraph(text.substr(begin), fits, lines);
+    WrapParagraph(text, begin, text.size(), width, advance, lines);
     return lines;
 }
 

@@ -46,6 +46,8 @@ bool CDebugOutputManager::Init()
     Fill(m_Lines, kLineCount);
     Fill(m_LogLines, kLogLineCount);
     Fill(m_Notices, kNoticeCount);
+    m_WrappedNotices.clear();
+    m_NoticeWraps = 0;
     m_ScreenTextCount = 0;
     m_NoticeCount = 0;
     ResetLayout();
@@ -58,6 +60,7 @@ void CDebugOutputManager::Shutdown()
     m_Lines.clear();
     m_Notices.clear();
     m_NoticeCount = 0;
+    m_WrappedNotices.clear();
     m_ScreenTexts.clear();
     m_ScreenTextCount = 0;
     m_LogHidden = true;
@@ -90,7 +93,10 @@ void CDebugOutputManager::ShowNotice(const std::string& text)
     LogLine(text);
     if (m_Notices.empty())
         return;
-    m_Notices[std::min<size_t>(m_NoticeCount, m_Notices.size() - 1)]->SetText(text);
+    const size_t slot = std::min<size_t>(m_NoticeCount, m_Notices.size() - 1);
+    m_Notices[slot]->SetText(text);
+    if (slot < m_WrappedNotices.size())
+        m_WrappedNotices[slot] = WrappedNotice();
     m_NoticeCount = std::min(m_NoticeCount + 1, kNoticeCount);
 }
 
@@ -145,25 +151,21 @@ void CDebugOutputManager::Render()
     batch->End();
 }
 
-std::vector<CDisplayText> CDebugOutputManager::LayOutNotices() const
+std::vector<CDisplayText> CDebugOutputManager::LayOutNotices()
 {
     std::vector<CDisplayText> shown;
     const int viewportHeight = CRenderer::GetInstance().GetViewportHeight();
     float top = kNoticeTop;
+    m_WrappedNotices.resize(m_Notices.size());
     for (size_t i = 0; i < m_NoticeCount && i < m_Notices.size(); ++i) {
         CDisplayText notice = *m_Notices[i];
         notice.SetRect(top, kTextLeft, 1.0f - kTextLeft, 1.0f);
         float lineHeight = kLineHeight;
         size_t lines = 1;
         if (const IFont* font = notice.GetFont()) {
-            const int width = notice.GetRect().right - notice.GetRect().left;
-            const std::vector<std::string> wrapped = WrapText(
-                notice.GetText(), [font, width](const std::string& line) { return font->MeasureWidth(line) <= width; });
-            std::string text;
-            for (const std::string& line : wrapped)
-                text += (text.empty() ? "" : "\n") + line;
-            notice.SetText(text);
-            lines = std::max<size_t>(1, wrapped.size());
+            const WrappedNotice& wrapped = Wrap(i, *font, notice.GetRect().right - notice.GetRect().left);
+            notice.SetText(wrapped.text);
+            lines = wrapped.lines;
             if (viewportHeight > 0)
                 lineHeight = std::max(lineHeight, float(font->GetLineHeight()) / float(viewportHeight));
         }
@@ -173,6 +175,23 @@ std::vector<CDisplayText> CDebugOutputManager::LayOutNotices() const
         top += float(lines) * lineHeight;
     }
     return shown;
+}
+
+const CDebugOutputManager::WrappedNotice& CDebugOutputManager::Wrap(size_t index, const IFont& font, int width)
+{
+    WrappedNotice& wrapped = m_WrappedNotices[index];
+    if (wrapped.font == &font && wrapped.width == width)
+        return wrapped;
+    const std::vector<std::string> lines =
+        WrapText(m_Notices[index]->GetText(), float(width), [&font](char c) { return font.GetAdvance(c); });
+    wrapped.text.clear();
+    for (const std::string& line : lines)
+        wrapped.text += (wrapped.text.empty() ? "" : "\n") + line;
+    wrapped.lines = std::max<size_t>(1, lines.size());
+    wrapped.font = &font;
+    wrapped.width = width;
+    ++m_NoticeWraps;
+    return wrapped;
 }
 
 const std::string& CDebugOutputManager::TextOf(const TextSet& set, unsigned index)

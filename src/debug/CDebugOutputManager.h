@@ -65,10 +65,22 @@ public:
     const std::vector<std::unique_ptr<CDisplayText>>& GetLineObjects() const { return m_Lines; }
     const std::vector<std::unique_ptr<CDisplayText>>& GetScreenTextObjects() const { return m_ScreenTexts; }
     // The notices as Render draws them for the current screen size: wrapped, one under another.
-    std::vector<CDisplayText> LayOutNotices() const;
+    // A notice is wrapped again only when its text, font or width changed since the last time.
+    std::vector<CDisplayText> LayOutNotices();
+    // How many times a notice was wrapped since Init.
+    unsigned GetNoticeWrapCount() const { return m_NoticeWraps; }
 
 private:
     using TextSet = std::vector<std::unique_ptr<CDisplayText>>;
+    // A notice's text as last wrapped, with the font and width (in pixels) it was wrapped for.
+    struct WrappedNotice {
+        std::string text;
+        size_t lines = 1;
+        const IFont* font = nullptr;
+        int width = -1;
+    };
+
+    const WrappedNotice& Wrap(size_t index, const IFont& font, int width);
 
     static const std::string& TextOf(const TextSet& set, unsigned index);
     static void DrawSet(const TextSet& set, size_t count);
@@ -77,6 +89,8 @@ private:
     TextSet m_Lines;
     TextSet m_ScreenTexts;
     TextSet m_Notices;
+    std::vector<WrappedNotice> m_WrappedNotices;
+    unsigned m_NoticeWraps = 0;
     bool m_LogHidden = true;
     bool m_LinesHidden = true;
     bool m_ScreenTextsHidden = true;

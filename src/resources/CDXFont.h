@@ -24,6 +24,7 @@ public:
     void SetText(const std::string& text, unsigned top, unsigned left, unsigned right, unsigned bottom,
                  unsigned char alpha, unsigned char red, unsigned char blue, unsigned char green) override;
     int MeasureWidth(const std::string& text) const override;
+    float GetAdvance(char c) const override { return m_pFont ? m_pFont->Advance(c) : 0.0f; }
     int GetLineHeight() const override { return m_pFont ? m_pFont->GetLineHeight() : 0; }
 
     int GetHeight() const { return m_Height; }

@@ -17,6 +17,9 @@ public:
     // The width of the text's longest line and the height of a line, in pixels; 0 for a font
     // that draws nothing.
     virtual int MeasureWidth(const std::string& text) const = 0;
+    // The pen's advance over one character in pixels, unrounded: a line's width is the sum of
+    // its characters' advances, rounded up.
+    virtual float GetAdvance(char c) const = 0;
     virtual int GetLineHeight() const = 0;
 };
 

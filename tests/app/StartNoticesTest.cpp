@@ -60,4 +60,30 @@ TEST_F(StartNoticesTest, NoticesStandAtTheTopOneUnderAnotherWrappedInsideTheWind
                                                               "/StartNoticesTest_controls.bmp"));
 }
 
+TEST_F(StartNoticesTest, ANoticeIsWrappedAgainOnlyWhenItsTextOrTheWindowsWidthChanges)
+{
+    Vesk::CDebugOutputManager& debug = Vesk::CDebugOutputManager::GetInstance();
+    debug.ResetLayout();
+    debug.ShowNotice("thrummock: unknown initialstate \"" + std::string(10000, ' ') + "x\"");
+    const unsigned before = debug.GetNoticeWrapCount();
+    const std::vector<Vesk::CDisplayText> first = debug.LayOutNotices();
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ("thrummock: unknown initialstate \"\nx\"", first[0].GetText()) << "the blanks end the line";
+    EXPECT_EQ(before + 1, debug.GetNoticeWrapCount());
+    Frames(3);
+    debug.LayOutNotices();
+    EXPECT_EQ(before + 1, debug.GetNoticeWrapCount()) << "frames draw the notice as it was wrapped";
+
+    debug.ShowNotice("a second notice");
+    debug.LayOutNotices();
+    EXPECT_EQ(before + 2, debug.GetNoticeWrapCount()) << "only the new notice is wrapped";
+
+    const int width = Vesk::CRenderer::GetInstance().GetViewportRect().width;
+    Vesk::CRenderer::GetInstance().SetBackBufferSize(width / 2, width / 2, true);
+    const std::vector<Vesk::CDisplayText> narrow = debug.LayOutNotices();
+    EXPECT_EQ(before + 4, debug.GetNoticeWrapCount()) << "a new width wraps both again";
+    ASSERT_EQ(2u, narrow.size());
+    EXPECT_LT(narrow[0].GetRect().right - narrow[0].GetRect().left, first[0].GetRect().right - first[0].GetRect().left);
+}
+
 } // namespace

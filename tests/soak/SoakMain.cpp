@@ -25,6 +25,7 @@
 
 #include "audio/CAudioSystem.h"
 #include "core/COptionSetting.h"
+#include "devgui/IDevGUI.h"
 #include "frame/CGameManager.h"
 #include "game/states/ButtonCallbacks.h"
 #include "game/states/GameStates.h"
@@ -222,7 +223,11 @@ int main(int argc, char** argv)
                 break;
         }
         const bool fight = soak::FlowPlayer::Screen() == "CPlayState/fight";
+        // The input frame begins for the game and the developer panels alike, as the run loop
+        // begins it (the panels otherwise keep every key change waiting for that).
         input.BeginFrame();
+        if (Vesk::IDevGUI::GetInstance().IsInitialised())
+            Vesk::IDevGUI::GetInstance().BeginInputFrame();
         for (const win::Message& m : messages)
             Vesk::CWindowSystem::GetInstance().WndProc(m);
         input.EndFrame();

@@ -26,8 +26,6 @@ TEST(TextWrapTest, LinesBreakAfterASpaceOrASlashWithinTheWidthOrAreCut)
         {"nothing fits", 0, {"n", "o", "t", "h", "i", "n", "g", "f", "i", "t", "s"}},
     };
     for (const auto& c : cases) {
-        const size_t width = c.width;
-        EXPECT_EQ(c.lines, Vesk::WrapText(c.text, [width](const std::string& line) { return line.size() <= width; }))
-            << c.text;
+        EXPECT_EQ(c.lines, Vesk::WrapText(c.text, float(c.width), [](char) { return 1.0f; })) << c.text;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -321,30 +322,43 @@ TEST_F(XmlDocumentTest, AnElementWithMoreAttributesThanAnyFileNeedsIsRefusedBefo
         return text + "/></Level>";
     };
     const size_t limit = Vesk::kMaxXmlAttributes;
+    // Elements each at the limit, whose pairs of attributes pass the document's budget with the
+    // fifth (four at the limit make the budget).
+    const auto crowded = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += "<many";
+            for (size_t a = 0; a < limit; ++a)
+                text += " a" + std::to_string(a) + "=\"1\"";
+            text += "/>\n";
+        }
+        return text;
+    };
     const std::string manyEquals(3 * limit, '=');
+    const std::string crowdedElement = "has more than " + std::to_string(limit) + " attributes";
     const struct {
         const char* what;
         std::string text;
-        bool loads;
+        std::string refusal; // empty: the file loads
     } cases[] = {
-        {"as many as allowed", element(limit, "1"), true},
-        {"one more", element(limit + 1, "1"), false},
-        {"signs inside values", element(limit, "x=y>'"), true},
+        {"as many as allowed", element(limit, "1"), ""},
+        {"one more", element(limit + 1, "1"), crowdedElement},
+        {"signs inside values", element(limit, "x=y>'"), ""},
         {"signs in a comment, CDATA and an instruction",
-         "<?x " + manyEquals + "?><Level><!-- " + manyEquals + " --><![CDATA[" + manyEquals + "]]></Level>", true},
-        {"signs in text", "<Level>" + manyEquals + "</Level>", true},
-        {"one more on a later line", "<Root>\n<a/>\n" + element(limit + 1, "1") + "</Root>", false},
+         "<?x " + manyEquals + "?><Level><!-- " + manyEquals + " --><![CDATA[" + manyEquals + "]]></Level>", ""},
+        {"signs in text", "<Level>" + manyEquals + "</Level>", ""},
+        {"one more on a later line", "<Root>\n<a/>\n" + element(limit + 1, "1") + "</Root>", crowdedElement},
+        {"elements at the limit past the budget of pairs", "<Root>\n" + crowded(5) + "</Root>",
+         "its elements up to line 6 have too many attributes together"},
     };
     for (const auto& c : cases) {
         const std::string path = m_Dir.File("many.xml");
         testsupport::WriteFile(path, c.text);
         CXmlDocument doc;
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(c.loads, doc.Load(path)) << c.what;
+        EXPECT_EQ(c.refusal.empty(), doc.Load(path)) << c.what;
         const std::string log = ::testing::internal::GetCapturedStderr();
-        if (!c.loads) {
-            EXPECT_NE(std::string::npos, log.find("has more than " + std::to_string(limit) + " attributes")) << log;
-        }
+        EXPECT_NE(std::string::npos, log.find(c.refusal)) << c.what << ": " << log;
     }
 }
 
@@ -361,6 +375,77 @@ TEST_F(XmlDocumentTest, SaveKeepsTheIndentationOfTheFileItLoaded)
         ASSERT_TRUE(doc.Save(path));
         EXPECT_EQ(text, testsupport::ReadFile(path));
     }
+}
+
+TEST_F(XmlDocumentTest, SaveKeepsAnIndentationOnlyUpToEightBlanks)
+{
+    const struct {
+        std::string indent, saved;
+    } cases[] = {
+        {std::string(8, ' '), std::string(8, ' ')}, {"\t\t", "\t\t"}, {std::string(9, ' '), "    "},
+        {std::string(64 * 1024, ' '), "    "},      {" \t", "    "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.indent.size());
+        const auto text = [](const std::string& indent) {
+            return "<Options>\n" + indent + "<group>\n" + indent + indent + "<inner/>\n" + indent +
+                   "</group>\n</Options>\n";
+        };
+        const std::string path = m_Dir.File("layout.xml");
+        testsupport::WriteFile(path, text(c.indent));
+        CXmlDocument doc;
+        ASSERT_TRUE(doc.Load(path));
+        ASSERT_TRUE(doc.Save(path));
+        EXPECT_EQ(text(c.saved), testsupport::ReadFile(path));
+    }
+}
+
+TEST_F(XmlDocumentTest, SaveRefusesADocumentItsLoadWouldRefuseAndKeepsTheOldFile)
+{
+    const std::string path = m_Dir.File("kept.xml");
+    const auto refused = [&](CXmlDocument& doc, const std::string& reason) {
+        testsupport::WriteFile(path, "<Old/>");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(doc.Save(path));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+        EXPECT_NE(std::string::npos, log.find("is not saved: a load would refuse it (" + reason)) << log;
+        EXPECT_EQ("<Old/>", testsupport::ReadFile(path));
+        EXPECT_FALSE(testsupport::FileExists(path + ".tmp"));
+    };
+    // Nested deeper than the parser follows.
+    CXmlDocument deep;
+    deep.NewRoot("Root");
+    std::string nested = "a";
+    for (int i = 0; i < 200; ++i)
+        nested += "/a";
+    deep.CreateElement("leaf", nested);
+    refused(deep, "Error=XML_ELEMENT_DEPTH_EXCEEDED");
+    // One element given more attributes than a load takes.
+    CXmlDocument crowded;
+    CXmlElement root = crowded.NewRoot("Root");
+    for (size_t i = 0; i <= Vesk::kMaxXmlAttributes; ++i)
+        root.SetAttribute("a" + std::to_string(i), "1");
+    refused(crowded, "the element on line 1 has more than");
+    // No root at all.
+    CXmlDocument empty;
+    refused(empty, "it has no root element");
+
+    // Nested so deep that its indentation alone passes what a load reads: refused before the
+    // whole text is printed.
+    CXmlDocument huge;
+    huge.NewRoot("Root");
+    std::string path9000 = "a";
+    for (int i = 1; i < 9000; ++i)
+        path9000 += "/a";
+    huge.CreateElement("leaf", path9000);
+    testsupport::WriteFile(path, "<Old/>");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(huge.Save(path));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, log.find("is not saved: it would be larger than the 268435456 bytes a load reads"))
+        << log;
+    EXPECT_EQ("<Old/>", testsupport::ReadFile(path));
 }
 
 TEST_F(XmlDocumentTest, SaveWritesAtomicallyAndReadsBack)

@@ -243,6 +243,44 @@ TEST_F(CHighscoreRecordTest, ARefusedFileIsReportedAndMovedAsideBeforeTheNextSav
     EXPECT_EQ(1u << 30, std::filesystem::file_size(aside));
 }
 
+TEST_F(CHighscoreRecordTest, EachRefusedFileIsKeptUnderANameOfItsOwn)
+{
+    // Refused files told apart by their sizes (sparse, past the loaders' limit).
+    const auto refusedFile = [](uintmax_t extra) {
+        testsupport::WriteFile(FilePath(), "x");
+        std::filesystem::resize_file(FilePath(), (uintmax_t(1) << 30) + extra);
+    };
+    const std::string bad = FilePath() + CHighscoreRecord::kRefusedSuffix;
+    for (uintmax_t copy = 1; copy <= 3; ++copy) {
+        // Each in a run of its own.
+        Table().Shutdown();
+        refusedFile(copy);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Table().Init());
+        Table().AddRecord("arena2", "NEW", 500);
+        ASSERT_TRUE(Table().Save()) << copy;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(5u * 516u, std::filesystem::file_size(FilePath()));
+    }
+    EXPECT_EQ((uintmax_t(1) << 30) + 1, std::filesystem::file_size(bad));
+    EXPECT_EQ((uintmax_t(1) << 30) + 2, std::filesystem::file_size(bad + ".2"));
+    EXPECT_EQ((uintmax_t(1) << 30) + 3, std::filesystem::file_size(bad + ".3"));
+
+    // Every name taken: the refused file stays where it is and the save fails.
+    for (size_t copy = 4; copy <= CHighscoreRecord::kMaxRefusedCopies; ++copy)
+        testsupport::WriteFile(bad + "." + std::to_string(copy), "");
+    Table().Shutdown();
+    refusedFile(4);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Table().Init());
+    Table().AddRecord("arena2", "NEW", 500);
+    EXPECT_FALSE(Table().Save());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, log.find("refused copies are kept already; the table is not saved")) << log;
+    EXPECT_EQ((uintmax_t(1) << 30) + 4, std::filesystem::file_size(FilePath()));
+    EXPECT_EQ((uintmax_t(1) << 30) + 1, std::filesystem::file_size(bad));
+}
+
 TEST_F(CHighscoreRecordTest, AFolderOrPipeInThePlaceOfTheFileIsNeverReplacedAndTheSaveFails)
 {
     for (const char* kind : {"folder", "pipe"}) {

@@ -150,6 +150,33 @@ TEST_F(PlayerOptionsTest, SavingWritesThePlayersOptionsAtomicallyAndKeepsEveryOt
     EXPECT_FLOAT_EQ(0.3f, Audio().GetMasterVolume());
 }
 
+TEST_F(PlayerOptionsTest, AFileIndentedByAWideStepSavesToAFileTheNextStartReads)
+{
+    // 5,000 options, the first indented by 64 KiB of blanks: kept as the file's step, it would
+    // repeat on every line of the save.
+    std::string text = "<Options>\n" + std::string(64 * 1024, ' ') + "<option0 val=\"0\"/>\n";
+    for (int i = 1; i < 5000; ++i)
+        text += "<option" + std::to_string(i) + " val=\"" + std::to_string(i) + "\"/>\n";
+    testsupport::WriteFile(m_Path, text + "</Options>\n");
+    ASSERT_TRUE(Options().Init());
+    Game::SetPlayerVolume(0.3f);
+    ASSERT_TRUE(Game::SavePlayerOptions());
+    EXPECT_LT(testsupport::ReadFile(m_Path).size(), text.size()) << "the save is no larger than the file it read";
+
+    const Entries saved = Saved();
+    EXPECT_EQ(5000u + 3u, saved.size()) << "every option, and the volume, the mute and full screen";
+    for (const auto& [key, value] : saved) {
+        if (key.rfind("option", 0) == 0) {
+            EXPECT_EQ(key.substr(6), value) << key;
+        }
+    }
+    Restart();
+    ASSERT_TRUE(Options().Init());
+    EXPECT_EQ("4999", Options().GetValue("option4999"));
+    Game::ApplyStoredPlayerOptions();
+    EXPECT_FLOAT_EQ(0.3f, Audio().GetMasterVolume());
+}
+
 TEST_F(PlayerOptionsTest, StoredValuesThatMakeNoSenseKeepTheDefaults)
 {
     const struct {
