@@ -42,6 +42,8 @@ Vesk::CGameManager& Game() { return Vesk::CGameManager::GetInstance(); }
 // are `enemies` of them, run until they have landed. False when the game or the level did not start.
 bool StartPlay(int enemies)
 {
+    // Hidden-cube removal reports its counts on standard output as the models load.
+    benchsupport::QuietStdout quiet;
     static const bool started = [] {
         if (!benchsupport::StartGameManager(kFrame))
             return false;
@@ -75,8 +77,10 @@ bool StartPlay(int enemies)
     return true;
 }
 
-// The game's own processor time per frame of the anchor, once it ran.
+// The game's own processor time per frame of the anchor and its enemies (a wave of the level may
+// have come), once it ran.
 double g_PlayerAloneGameSeconds = -1.0;
+int g_PlayerAloneEnemies = 0;
 
 void PlayFrames(benchmark::State& state, int enemies)
 {
@@ -104,13 +108,17 @@ void PlayFrames(benchmark::State& state, int enemies)
     for (int i = 0; i < Vesk::FRAME_SECTION_COUNT; ++i)
         state.counters["%" + std::string(Vesk::CFrameProfiler::GetSectionName(i) + 6)] =
             shares[i] / static_cast<double>(state.iterations());
-    state.counters["enemies"] = Game::CGameMaster::GetInstance().GetRemainingEnemyCount();
+    const int remaining = Game::CGameMaster::GetInstance().GetRemainingEnemyCount();
+    state.counters["enemies"] = remaining;
     state.counters["model cubes"] = Game::GetModelCubeInstances().count;
     state.counters["terrain cubes"] = Game::GetTerrainCubeInstances().count;
-    if (enemies == 0)
+    if (enemies == 0) {
         g_PlayerAloneGameSeconds = gameSeconds;
-    else if (g_PlayerAloneGameSeconds >= 0.0)
-        state.counters["game us/added enemy"] = (gameSeconds - g_PlayerAloneGameSeconds) * 1e6 / enemies;
+        g_PlayerAloneEnemies = remaining;
+    } else if (g_PlayerAloneGameSeconds >= 0.0 && remaining > g_PlayerAloneEnemies) {
+        state.counters["game us/added enemy"] =
+            (gameSeconds - g_PlayerAloneGameSeconds) * 1e6 / (remaining - g_PlayerAloneEnemies);
+    }
 }
 
 void BM_PlayFrameWithPlayerAlone_Anchor(benchmark::State& state) { PlayFrames(state, 0); }
