@@ -6,9 +6,9 @@
 //   the same as it grows and only the nearest of it reach the player, as a wave does.
 // One frame is what the game manager runs besides drawing: the collision pass, the play state's
 // update (controllers, shared group controllers, entities, waves), the triggers, the physics step
-// and the animations. Each run reports the CPU time per frame and per enemy, split into the
-// physics library's part (the collision pass and the step: "physics ms") and the game's own
-// (everything else: "game ms"), each per frame. Beside them, the contact load the physics
+// and the animations. Each run reports the CPU time per frame, split into the physics library's
+// part (the collision pass and the step: "physics ms") and the game's own (everything else:
+// "game ms"). Beside them, the contact load the physics
 // library meets after the last frame, per enemy: overlapping broadphase pairs ("pairs"), contact
 // manifolds ("manifolds") and pairs of bodies touching ("touches"), and the physics time per
 // manifold ("physics ns/manifold"), a measure of the physics cost that a denser pile does not
