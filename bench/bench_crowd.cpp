@@ -6,15 +6,16 @@
 //   the same as it grows and only the nearest of it reach the player, as a wave does.
 // One frame is what the game manager runs besides drawing: the collision pass, the play state's
 // update (controllers, shared group controllers, entities, waves), the triggers, the physics step
-// and the animations. Each run reports the CPU time per frame and per enemy, split into the
-// physics library's part (the collision pass and the step: "physics ms") and the game's own
-// (everything else: "game ms"), each per frame. Beside them, the contact load the physics
+// and the animations. Each run reports the CPU time per frame, split into the physics library's
+// part (the collision pass and the step: "physics ms") and the game's own (everything else:
+// "game ms"). Beside them, the contact load the physics
 // library meets after the last frame, per enemy: overlapping broadphase pairs ("pairs"), contact
 // manifolds ("manifolds") and pairs of bodies touching ("touches"), and the physics time per
 // manifold ("physics ns/manifold"), a measure of the physics cost that a denser pile does not
-// raise by itself. The anchor walks the same live entities once,
-// reading each one's position, and reports the time per frame and per entity. The frames are
-// counted, not timed, so every build runs the same simulation. Headless (offscreen video, dummy
+// raise by itself. The anchor runs the same frames of the same level with the player alone, and
+// each crowd reports its CPU time per frame beyond the anchor's per enemy ("us/added enemy"): the
+// crowd's own cost per enemy, flat while a crowd's step grows linearly. The frames are counted,
+// not timed, so every build runs the same simulation. Headless (offscreen video, dummy
 // audio); it works in the project's bin/ directory. Build it in a release build.
 #include "BenchSupport.h"
 #include "game/controllers/CGamePrefabSettings.h"
@@ -149,12 +150,8 @@ bool StartCrowd(Scenario scenario, int count)
     return true;
 }
 
-void ReportPerEnemy(benchmark::State& state, int count)
-{
-    state.counters["enemies"] = count;
-    state.counters["per enemy"] = benchsupport::TimePerItem(count);
-    state.counters["live"] = static_cast<double>(Game::CEntityFactory::GetInstance().GetLiveEntities().size());
-}
+// The processor time per frame of the level without enemies, per scenario, once its anchor ran.
+double g_EmptyFrameSeconds[2] = {-1.0, -1.0};
 
 // The pairs, manifolds and touches of the last frame per enemy, and the physics time per manifold.
 void ReportContactLoad(benchmark::State& state, int count, double physicsSecondsPerFrame)
@@ -172,6 +169,7 @@ void ReportContactLoad(benchmark::State& state, int count, double physicsSeconds
         state.counters["physics ns/manifold"] = physicsSecondsPerFrame * 1e9 / manifolds;
 }
 
+// The frames of the level with `count` enemies; with none it is the anchor.
 void BM_CrowdSimulationFrame(benchmark::State& state, Scenario scenario, int count)
 {
     if (!StartCrowd(scenario, count)) {
@@ -181,42 +179,34 @@ void BM_CrowdSimulationFrame(benchmark::State& state, Scenario scenario, int cou
     FrameSplit split;
     for (auto _ : state)
         SimulateFrame(split);
-    ReportPerEnemy(state, count);
+    const double frameSeconds = (split.physics + split.game) / static_cast<double>(state.iterations());
     state.counters["physics ms"] = benchmark::Counter(split.physics * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["game ms"] = benchmark::Counter(split.game * 1e3, benchmark::Counter::kAvgIterations);
-    ReportContactLoad(state, count, split.physics / static_cast<double>(state.iterations()));
-}
-
-void BM_CrowdEntityWalk_Anchor(benchmark::State& state, Scenario scenario, int count)
-{
-    if (!StartCrowd(scenario, count)) {
-        state.SkipWithError("level 1 or its crowd did not start");
+    state.counters["live"] = static_cast<double>(Game::CEntityFactory::GetInstance().GetLiveEntities().size());
+    double& empty = g_EmptyFrameSeconds[static_cast<int>(scenario)];
+    if (count == 0) {
+        empty = frameSeconds;
         return;
     }
-    for (auto _ : state) {
-        CVector3D sum;
-        for (const auto& entry : Game::CEntityFactory::GetInstance().GetLiveEntities())
-            sum += entry.second->GetPosition();
-        benchmark::DoNotOptimize(sum);
-    }
-    ReportPerEnemy(state, count);
+    state.counters["enemies"] = count;
+    if (empty >= 0.0)
+        state.counters["us/added enemy"] = (frameSeconds - empty) * 1e6 / count;
+    ReportContactLoad(state, count, split.physics / static_cast<double>(state.iterations()));
 }
 
 } // namespace
 
-// For each scenario, each crowd size's frames, then the walk of the same crowd.
+// For each scenario, the anchor, then each crowd size's frames.
 int main(int argc, char** argv)
 {
     for (Scenario scenario : {Scenario::Converging, Scenario::Spread})
-        for (int count : {10, 50, 200, 1000, 2000}) {
-            const std::string name = std::string("/") + ScenarioName(scenario) + "/" + std::to_string(count);
-            benchmark::RegisterBenchmark(("BM_CrowdSimulationFrame" + name).c_str(), BM_CrowdSimulationFrame, scenario,
-                                         count)
+        for (int count : {0, 10, 50, 200, 1000, 2000}) {
+            const std::string name = (count == 0 ? "BM_CrowdFrameWithoutEnemies_Anchor/" : "BM_CrowdSimulationFrame/") +
+                                     std::string(ScenarioName(scenario)) +
+                                     (count == 0 ? "" : "/" + std::to_string(count));
+            benchmark::RegisterBenchmark(name.c_str(), BM_CrowdSimulationFrame, scenario, count)
                 ->Iterations(kTimedFrames)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_CrowdEntityWalk_Anchor" + name).c_str(), BM_CrowdEntityWalk_Anchor,
-                                         scenario, count)
-                ->Unit(benchmark::kMicrosecond);
         }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,9 @@
 // Game-world costs with the shipped prefabs, pickups and voxel models: one frame in which ten
 // enemies die at once, shatter and drop their pickups (anchored by the same frame in which
 // nobody dies), and the enemy query over 500 live entities (anchored by a plain walk of the live
-// list). Run from anywhere (with SDL_AUDIODRIVER=dummy when headless): it works in the project's
-// bin/ directory.
+// list). The frames are counted, so that the untimed set-up of each (the scene made again) is
+// run as often for the frame as for its anchor. Run from anywhere (with SDL_AUDIODRIVER=dummy
+// when headless): it works in the project's bin/ directory.
 #include "BenchSupport.h"
 #include "game/base/CSlotHash.h"
 #include "game/controllers/CControllerManager.h"
@@ -31,6 +32,8 @@ using Game::CCharacter;
 using Game::CEntityFactory;
 
 const float kFrame = 1.0f / 60.0f;
+// The frames timed of a frame benchmark and of its anchor.
+constexpr int kTimedFrames = 2000;
 
 CEntityFactory& Factory() { return CEntityFactory::GetInstance(); }
 
@@ -39,28 +42,36 @@ Game::EntitySetting Prefab(int type, const char* name)
     return Game::CGamePrefabSettings::GetInstance().GetEntitySetting(type, name);
 }
 
-// The world as a level has it, minus rendering: types, physics, scene, resources and prefabs.
-void StartWorld()
-{
-    benchsupport::StartGameWorld();
-    Game::CPickupCatalogue::GetInstance().Load(Game::CPickupCatalogue::kDefaultPath);
-    Vesk::CAudioSystem::GetInstance().Init();
-    Game::CGameMaster::GetInstance().Init();
-    Game::CGameMaster::GetInstance().LoadSoundList("assets/soundList.xml");
-}
+// The world as a level has it, minus rendering, for as long as one lives: types, physics, scene,
+// resources and prefabs. Hidden-cube removal's counts, written as each model loads, are dropped.
+class World {
+public:
+    World()
+    {
+        benchsupport::StartGameWorld();
+        Game::CPickupCatalogue::GetInstance().Load(Game::CPickupCatalogue::kDefaultPath);
+        Vesk::CAudioSystem::GetInstance().Init();
+        Game::CGameMaster::GetInstance().Init();
+        Game::CGameMaster::GetInstance().LoadSoundList("assets/soundList.xml");
+    }
+    ~World()
+    {
+        Factory().Shutdown();
+        Game::CControllerManager::GetInstance().Shutdown();
+        Game::CGamePrefabSettings::GetInstance().Shutdown();
+        Game::CPickupCatalogue::GetInstance().Shutdown();
+        Game::CGameMaster::GetInstance().Shutdown();
+        Vesk::CAudioSystem::GetInstance().Shutdown();
+        Vesk::CResourceManager::GetInstance().Shutdown();
+        Vesk::CPhysicsSystem::GetInstance().Shutdown();
+        Vesk::CSceneGraph::GetInstance().Shutdown();
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-void StopWorld()
-{
-    Factory().Shutdown();
-    Game::CControllerManager::GetInstance().Shutdown();
-    Game::CGamePrefabSettings::GetInstance().Shutdown();
-    Game::CPickupCatalogue::GetInstance().Shutdown();
-    Game::CGameMaster::GetInstance().Shutdown();
-    Vesk::CAudioSystem::GetInstance().Shutdown();
-    Vesk::CResourceManager::GetInstance().Shutdown();
-    Vesk::CPhysicsSystem::GetInstance().Shutdown();
-    Vesk::CSceneGraph::GetInstance().Shutdown();
-}
+private:
+    benchsupport::QuietStdout m_Quiet;
+};
 
 // A player at 30 % health (so potions may drop) and ten minions on the floor.
 std::vector<CCharacter*> MakeScene()
@@ -87,7 +98,7 @@ void Frame()
 
 void FrameWithDeaths(benchmark::State& state, bool deaths)
 {
-    StartWorld();
+    const World world;
     size_t dropped = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -108,7 +119,6 @@ void FrameWithDeaths(benchmark::State& state, bool deaths)
         state.ResumeTiming();
     }
     state.counters["pickups/frame"] = benchmark::Counter(static_cast<double>(dropped) / state.iterations());
-    StopWorld();
 }
 
 void BM_FrameTenEnemiesDieAndDrop(benchmark::State& state) { FrameWithDeaths(state, true); }
@@ -133,17 +143,16 @@ void Make500()
 
 void BM_AllEnemiesDefeated500(benchmark::State& state)
 {
-    StartWorld();
+    const World world;
     Make500();
     for (auto _ : state)
         benchmark::DoNotOptimize(Game::CGameMaster::GetInstance().AllEnemiesDefeated());
     state.counters["live"] = static_cast<double>(Factory().GetLiveEntities().size());
-    StopWorld();
 }
 
 void BM_LiveListWalk500_Anchor(benchmark::State& state)
 {
-    StartWorld();
+    const World world;
     Make500();
     for (auto _ : state) {
         int characters = 0;
@@ -151,13 +160,12 @@ void BM_LiveListWalk500_Anchor(benchmark::State& state)
             characters += entry.second->GetType() == Game::GENERIC_CHARACTER;
         benchmark::DoNotOptimize(characters);
     }
-    StopWorld();
 }
 
 } // namespace
 
-BENCHMARK(BM_FrameTenEnemiesDieAndDrop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameTenEnemiesAlive_Anchor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTenEnemiesDieAndDrop)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTenEnemiesAlive_Anchor)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllEnemiesDefeated500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LiveListWalk500_Anchor)->Unit(benchmark::kMicrosecond);
 

@@ -1,16 +1,18 @@
-// Leaving a GUI screen: a screen file of N display elements (5,000 to 40,000, a thousand names
+// Leaving a GUI screen: a screen file of N display elements (5,000 to 80,000, a thousand names
 // shared among them, spread over four layers) is loaded through the GUI manager outside the
 // timing, and its elements are taken off their layers, unregistered and deleted as a state does
-// when it exits; each deleted element forgets its own registrations. The anchor deletes as many
-// elements that were never on a layer nor registered. Both report the time per element, which
-// stays flat as N grows while teardown is linear: a per-element time that grows with N (as when
-// forgetting one element walked every registration) is the regression to look for.
+// when it exits; each deleted element forgets its own registrations and its mouse listener. The
+// anchor deletes as many plain pictures of the same names (the display objects the elements are
+// made on, without a listener, a layer or a registration), which costs the same per picture at
+// every N. Both report the time per element: a per-element time of the teardown that grows with N
+// while the anchor's stays flat (as when forgetting one element or listener walked all the
+// others) is the regression to look for.
 // Run from anywhere: it works in the project's bin/ directory.
 #include "BenchSupport.h"
 #include "game/gui/CGuiManager.h"
-#include "game/gui/CUIDisplay2D.h"
 
 #include "ui2d/CDisplay2DSystem.h"
+#include "ui2d/CDisplayObject2D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,12 @@ std::string ScreenFile(int count)
         out << "<display name=\"item" << i % kNames << "\" position=\"0.5 0.5\" layer=\"" << i % kLayers << "\"/>\n";
     out << "</menu>\n";
     return path.string();
+}
+
+void ElementCounts(benchmark::internal::Benchmark* bench)
+{
+    for (int count : {5000, 10000, 20000, 40000, 80000})
+        bench->Arg(count);
 }
 
 void PerElement(benchmark::State& state, int count)
@@ -64,25 +72,25 @@ void BM_LeaveScreen(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
-void BM_DeleteUnlistedElements_Anchor(benchmark::State& state)
+void BM_DeletePictures_Anchor(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::vector<Game::CUIDisplay2D*> elements;
+    std::vector<Vesk::CDisplayObject2D*> pictures;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < count; ++i)
-            elements.push_back(new Game::CUIDisplay2D("item" + std::to_string(i % kNames)));
+            pictures.push_back(new Vesk::CDisplayObject2D("item" + std::to_string(i % kNames)));
         state.ResumeTiming();
-        for (Game::CUIDisplay2D* element : elements)
-            delete element;
-        elements.clear();
+        for (Vesk::CDisplayObject2D* picture : pictures)
+            delete picture;
+        pictures.clear();
     }
     PerElement(state, count);
 }
 
 } // namespace
 
-BENCHMARK(BM_LeaveScreen)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteUnlistedElements_Anchor)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaveScreen)->Apply(ElementCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeletePictures_Anchor)->Apply(ElementCounts)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

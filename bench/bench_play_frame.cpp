@@ -1,13 +1,12 @@
 // One frame of play as the game runs it: the game manager's update (collisions, the play state's
 // update of every game singleton, physics, animations, camera, audio, and the submission of the
 // 3D scene with its instanced cubes and the 2D HUD to the renderer) on level 1 with the player and
-// 20 kobold minions around it in the camera's view. The anchor is the physical limit of the
-// frame's largest data transfer: a memcpy of as many bytes as the cube renderer uploads (model
-// and terrain cube instances x the instance record), so the ratio of the two survives a noisy
-// machine. The play frame also reports each frame section's mean share of its wall time, and the
+// 20 kobold minions around it in the camera's view. The anchor is the same frame of the same play
+// with the player alone, run first; the frame with the minions reports its game time beyond the
+// anchor's per minion. Each reports each frame section's mean share of its wall time, and the
 // game's own time: the processor time of the thread that runs the frame less the time it spends
 // in the graphics driver's draws, uploads and presenting (the software renderer rasterizes on
-// threads of its own), per frame and as a share of that thread's time.
+// threads of its own), per frame ("game ms") and as a share of that thread's time.
 // Headless (offscreen video, dummy audio) unless the environment asks for a display; it works in
 // the project's bin/ directory. Build it in a release build for figures that mean anything.
 #include "BenchSupport.h"
@@ -27,9 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -40,46 +37,54 @@ constexpr int kWarmUpFrames = 240;
 
 Vesk::CGameManager& Game() { return Vesk::CGameManager::GetInstance(); }
 
-// The engine with the game's types, the play state on level 1 and the minions in a ring around
-// the player; once per program.
-bool StartPlay()
+// The engine with the game's types and the play state on level 1, once per program, run past its
+// intro banner and the player's spawn grace; then minions in a ring around the player until there
+// are `enemies` of them, run until they have landed. False when the game or the level did not start.
+bool StartPlay(int enemies)
 {
+    // Hidden-cube removal reports its counts on standard output as the models load.
+    benchsupport::QuietStdout quiet;
     static const bool started = [] {
         if (!benchsupport::StartGameManager(kFrame))
             return false;
-        Vesk::CGameManager& game = Game();
         Vesk::CWindowSystem& window = Vesk::CWindowSystem::GetInstance();
         window.SetResolution(window.GetMaxScreenWidth(), window.GetMaxScreenHeight());
-
-        game.ChangeState(new Game::CPlayState("CPlayState", 1));
-        Game::CEntity* player = Game::CEntityFactory::GetInstance().GetEntityByName("player");
-        if (!player)
-            return false;
-        const CVector3D centre = player->GetPosition();
-        const Game::EntitySetting prefab =
-            Game::CGamePrefabSettings::GetInstance().GetEntitySetting(Game::GENERIC_CHARACTER, "koboldminion");
-        for (int i = 0; i < kEnemies; ++i) {
-            // Two rings, 15 and 30 units out, in the floor's plane.
-            const float angle = 6.2831853f * static_cast<float>(i) / (kEnemies / 2);
-            const float radius = i < kEnemies / 2 ? 15.0f : 30.0f;
-            Game::EntitySetting setting = prefab;
-            setting.m_StartPosition = centre + CVector3D(radius * std::cos(angle), 5.0f, radius * std::sin(angle));
-            Game::CEntityFactory::GetInstance().CreateEntity(
-                Game::GENERIC_CHARACTER, Game::CEntityFactory::GetInstance().MakeEntityName(Game::GENERIC_CHARACTER),
-                setting);
-        }
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            game.Update();
-        return true;
+        Game().ChangeState(new Game::CPlayState("CPlayState", 1));
+        return Game::CEntityFactory::GetInstance().GetEntityByName("player") != nullptr;
     }();
-    return started;
+    static int placed = 0;
+    static bool warmedUp = false;
+    if (!started)
+        return false;
+    const CVector3D centre = Game::CEntityFactory::GetInstance().GetEntityByName("player")->GetPosition();
+    const Game::EntitySetting prefab =
+        Game::CGamePrefabSettings::GetInstance().GetEntitySetting(Game::GENERIC_CHARACTER, "koboldminion");
+    const bool adding = placed < enemies;
+    for (; placed < enemies; ++placed) {
+        // Two rings, 15 and 30 units out, in the floor's plane.
+        const float angle = 6.2831853f * static_cast<float>(placed) / (kEnemies / 2);
+        const float radius = placed < kEnemies / 2 ? 15.0f : 30.0f;
+        Game::EntitySetting setting = prefab;
+        setting.m_StartPosition = centre + CVector3D(radius * std::cos(angle), 5.0f, radius * std::sin(angle));
+        Game::CEntityFactory::GetInstance().CreateEntity(
+            Game::GENERIC_CHARACTER, Game::CEntityFactory::GetInstance().MakeEntityName(Game::GENERIC_CHARACTER),
+            setting);
+    }
+    if (adding || !warmedUp)
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            Game().Update();
+    warmedUp = true;
+    return true;
 }
 
-int CubeInstancesDrawn() { return Game::GetModelCubeInstances().count + Game::GetTerrainCubeInstances().count; }
+// The game's own processor time per frame of the anchor and its enemies (a wave of the level may
+// have come), once it ran.
+double g_PlayerAloneGameSeconds = -1.0;
+int g_PlayerAloneEnemies = 0;
 
-void BM_PlayFrameWithPlayerAnd20Enemies(benchmark::State& state)
+void PlayFrames(benchmark::State& state, int enemies)
 {
-    if (!StartPlay()) {
+    if (!StartPlay(enemies)) {
         state.SkipWithError("the game or level 1 did not start");
         return;
     }
@@ -97,38 +102,32 @@ void BM_PlayFrameWithPlayerAnd20Enemies(benchmark::State& state)
             shares[i] += Vesk::CFrameProfiler::GetInstance().GetShare(i);
     }
     gfx::SetDriverTiming(false);
-    const double gameSeconds = threadSeconds - driverSeconds;
-    state.counters["game ms"] = 1000.0 * gameSeconds / static_cast<double>(state.iterations());
-    state.counters["%game"] = threadSeconds > 0.0 ? 100.0 * gameSeconds / threadSeconds : 0.0;
+    const double gameSeconds = (threadSeconds - driverSeconds) / static_cast<double>(state.iterations());
+    state.counters["game ms"] = 1000.0 * gameSeconds;
+    state.counters["%game"] = threadSeconds > 0.0 ? 100.0 * (threadSeconds - driverSeconds) / threadSeconds : 0.0;
     for (int i = 0; i < Vesk::FRAME_SECTION_COUNT; ++i)
         state.counters["%" + std::string(Vesk::CFrameProfiler::GetSectionName(i) + 6)] =
             shares[i] / static_cast<double>(state.iterations());
-    state.counters["enemies"] = Game::CGameMaster::GetInstance().GetRemainingEnemyCount();
+    const int remaining = Game::CGameMaster::GetInstance().GetRemainingEnemyCount();
+    state.counters["enemies"] = remaining;
     state.counters["model cubes"] = Game::GetModelCubeInstances().count;
     state.counters["terrain cubes"] = Game::GetTerrainCubeInstances().count;
+    if (enemies == 0) {
+        g_PlayerAloneGameSeconds = gameSeconds;
+        g_PlayerAloneEnemies = remaining;
+    } else if (g_PlayerAloneGameSeconds >= 0.0 && remaining > g_PlayerAloneEnemies) {
+        state.counters["game us/added enemy"] =
+            (gameSeconds - g_PlayerAloneGameSeconds) * 1e6 / (remaining - g_PlayerAloneEnemies);
+    }
 }
 
-void BM_CubeInstanceUploadMemcpy_Anchor(benchmark::State& state)
-{
-    if (!StartPlay()) {
-        state.SkipWithError("the game or level 1 did not start");
-        return;
-    }
-    Game().Update();
-    const size_t bytes = static_cast<size_t>(CubeInstancesDrawn()) * sizeof(Game::CubeInstance);
-    std::vector<char> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
+void BM_PlayFrameWithPlayerAlone_Anchor(benchmark::State& state) { PlayFrames(state, 0); }
+
+void BM_PlayFrameWithPlayerAnd20Enemies(benchmark::State& state) { PlayFrames(state, kEnemies); }
 
 } // namespace
 
+BENCHMARK(BM_PlayFrameWithPlayerAlone_Anchor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrameWithPlayerAnd20Enemies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CubeInstanceUploadMemcpy_Anchor)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

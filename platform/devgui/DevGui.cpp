@@ -73,7 +73,7 @@ void DevGui::Shutdown()
     m_LastEvent.reset();
     m_ScriptedMouse = ScriptedMouse();
     m_KeyChanged.fill(false);
-    m_KeyWaits.fill(false);
+    m_KeysWait = false;
     m_WaitingKeys.clear();
     m_Window = nullptr;
     m_Renderer = false;
@@ -166,8 +166,8 @@ void DevGui::ChangeKey(int scancode, bool down)
     const size_t slot = static_cast<size_t>(scancode);
     ImGuiIO& io = ImGui::GetIO();
     const bool changes = io.KeysDown[slot] != down;
-    if (m_KeyWaits[slot] || (changes && m_KeyChanged[slot])) {
-        m_KeyWaits[slot] = true;
+    if (m_KeysWait || (changes && m_KeyChanged[slot])) {
+        m_KeysWait = true;
         m_WaitingKeys.push_back({scancode, down});
         return;
     }
@@ -182,7 +182,7 @@ void DevGui::ChangeKey(int scancode, bool down)
 void DevGui::BeginInputFrame()
 {
     m_KeyChanged.fill(false);
-    m_KeyWaits.fill(false);
+    m_KeysWait = false;
     if (!m_Context || m_WaitingKeys.empty())
         return;
     std::vector<KeyChange> waiting;

@@ -89,14 +89,15 @@ private:
         bool down;
     };
     // The key goes down or up for ImGui, or waits for the next input frame when it already
-    // changed in this one (or a change of it is waiting).
+    // changed in this one or another key's change is waiting: keys keep their order, so a key
+    // pressed after a modifier was let go never reads as a chord with it.
     void ChangeKey(int scancode, bool down);
 
     std::unique_ptr<SDL_Event> m_LastEvent;
     ScriptedMouse m_ScriptedMouse;
     std::array<bool, kKeySlots> m_KeyChanged{}; // in this input frame
-    std::array<bool, kKeySlots> m_KeyWaits{};
     std::vector<KeyChange> m_WaitingKeys;
+    bool m_KeysWait = false; // a key change of this input frame waits for the next
     bool m_Renderer = false;
     int m_Width = 0, m_Height = 0;
 };

@@ -142,26 +142,21 @@ void CInputManager::ToViewportCoordinates(int x, int y, float& fx, float& fy)
     fy = (py - static_cast<float>(viewport.y)) / static_cast<float>(viewport.height);
 }
 
-bool CInputManager::HoldsBack(const InputEvent& event, HeldBack& held) const
+bool CInputManager::ChangesAgain(const InputEvent& event) const
 {
     switch (event.kind) {
     case InputEvent::KeyDown:
     case InputEvent::KeyUp: {
         const uint32_t key = event.key.key;
-        const bool flips = ((m_Keys[key] & kDownNow) != 0) != (event.kind == InputEvent::KeyDown);
-        if (held.keys[key] || (flips && m_KeyChanged[key]))
-            held.keys[key] = true;
-        return held.keys[key];
+        return m_KeyChanged[key] && ((m_Keys[key] & kDownNow) != 0) != (event.kind == InputEvent::KeyDown);
     }
     case InputEvent::MouseDown:
     case InputEvent::MouseUp: {
         const int32_t button = event.mouse.button;
-        const bool flips = ((m_Buttons[button] & kDownNow) != 0) != (event.kind == InputEvent::MouseDown);
-        if (held.mouse || (flips && m_ButtonChanged[button]))
-            held.mouse = true;
-        return held.mouse;
+        return m_ButtonChanged[button] &&
+               ((m_Buttons[button] & kDownNow) != 0) != (event.kind == InputEvent::MouseDown);
     }
-    default: return held.mouse;
+    default: return false;
     }
 }
 
@@ -208,17 +203,19 @@ void CInputManager::Apply(const InputEvent& event)
 }
 
 // A key or mouse button changes at most once a frame, so that a tap between two frames is seen:
-// a second change waits for the next frame, with every later event of that key (or of the
-// mouse) behind it, in order. Events held from the last frame come first.
+// a second change waits for the next frame. Every later event of the frame waits behind it, in
+// order, whatever key or button it is for: applied ahead of it, a key pressed after a modifier
+// was let go would read as a chord with that modifier. Events held from the last frame come first.
 void CInputManager::EndFrame()
 {
     std::deque<InputEvent> events;
     events.swap(m_Held);
     events.insert(events.end(), m_Queue.begin(), m_Queue.end());
     m_Queue.clear();
-    HeldBack held;
+    bool waiting = false;
     for (const InputEvent& event : events) {
-        if (HoldsBack(event, held))
+        waiting = waiting || ChangesAgain(event);
+        if (waiting)
             m_Held.push_back(event);
         else
             Apply(event);

@@ -2,7 +2,9 @@
 // events while messages are dispatched; EndFrame applies them to the key and button states and
 // calls the enabled listeners, so every listener runs before the frame's state update. A key or
 // mouse button changes at most once a frame: a press and a release that arrive within one frame
-// are a press in that frame and a release in the next, so no tap is lost. BeginFrame
+// are a press in that frame and a release in the next, so no tap is lost. Events keep their order
+// across keys and the mouse: from the first event that waits, the rest of the frame's events wait
+// behind it, so a chord forms only from keys held together. BeginFrame
 // advances the states, feeds a loaded input script and polls the gamepads, whose keystrokes (one
 // per pad per frame) reach the controller listeners at once.
 #pragma once
@@ -95,15 +97,8 @@ private:
         pad::Keystroke lastKeystroke;
     };
 
-    // The keys, and whether the mouse, whose events wait for the next frame.
-    struct HeldBack {
-        bool keys[kKeyCount] = {};
-        bool mouse = false;
-    };
-
-    // Whether the event waits for the next frame: it would change its key or button a second
-    // time in this frame, or an event of its key (or of the mouse) is already waiting.
-    bool HoldsBack(const InputEvent& event, HeldBack& held) const;
+    // Whether the event would change its key or button a second time in this frame.
+    bool ChangesAgain(const InputEvent& event) const;
     // The event applied to the states and delivered to the listeners.
     void Apply(const InputEvent& event);
     void PollPads();

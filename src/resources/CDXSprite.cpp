@@ -8,6 +8,7 @@
 #include "resources/CResourceManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace Vesk {
@@ -51,7 +52,11 @@ bool CDXSprite::Load(const std::string& name)
     }
     gfx::Device* device = CRenderer::GetInstance().GetDevice();
     if (!device) {
-        LogLine("CDXSprite: \"" + name + "\": no graphics device for its texture");
+        // Without a device every sprite fails alike, and a headless tool asks again for each
+        // picture it makes (a HUD, a glyph at a time): said once a run.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true))
+            LogLine("CDXSprite: no graphics device for sprite textures (first asked: \"" + name + "\")");
         return false;
     }
     std::string error;

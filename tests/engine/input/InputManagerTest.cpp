@@ -229,6 +229,41 @@ TEST_F(InputManagerTest, ListenersAddedOrRemovedDuringDelivery)
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a down 67", "late down 67"}));
 }
 
+// Removals from the front, the middle and the end (each closes holes its own way) and a listener
+// registered twice keep the others called in the order they registered.
+TEST_F(InputManagerTest, ListenersKeepTheirOrderThroughRemovals)
+{
+    std::vector<std::unique_ptr<KeyLogger>> loggers;
+    for (int i = 0; i < 12; ++i)
+        loggers.push_back(std::make_unique<KeyLogger>(std::to_string(i)));
+    const auto heard = [&] {
+        Frame({Key(true, R)});
+        Frame({Key(false, R)});
+        std::string names;
+        for (const std::string& line : TakeLog())
+            if (line.find(" down ") != std::string::npos)
+                names += line.substr(0, line.find(' ')) + " ";
+        return names;
+    };
+    EXPECT_EQ("0 1 2 3 4 5 6 7 8 9 10 11 ", heard());
+    for (int i = 0; i < 7; ++i)
+        loggers[i].reset();
+    EXPECT_EQ("7 8 9 10 11 ", heard());
+    loggers[11].reset();
+    loggers[9].reset();
+    loggers.push_back(std::make_unique<KeyLogger>("new"));
+    EXPECT_EQ("7 8 10 new ", heard());
+    loggers[8].reset();
+    EXPECT_EQ("7 10 new ", heard());
+
+    input.AddKeyboardListener(loggers[7].get());
+    EXPECT_EQ("7 10 new 7 ", heard()) << "a second registration is called in its own place";
+    input.RemoveKeyboardListener(loggers[7].get());
+    EXPECT_EQ("10 new 7 ", heard()) << "a removal takes the first registration";
+    loggers[7].reset();
+    EXPECT_EQ("10 new ", heard());
+}
+
 TEST_F(InputManagerTest, MouseButtonsWheelAndListeners)
 {
     MouseLogger mouse;
@@ -345,13 +380,98 @@ TEST_F(InputManagerTest, ATapBetweenTwoFramesIsAPressAndThenARelease)
     ASSERT_EQ(2u, mouse.events.size());
     EXPECT_EQ(30, mouse.events[0].x);
     EXPECT_EQ(50, mouse.events[1].x);
-    // Other keys do not wait for the one held back.
-    Frame({Key(true, R), Key(false, R), Key(true, CTRL)});
-    EXPECT_TRUE(input.IsKeyPressed(CTRL));
-    EXPECT_TRUE(input.IsKeyPressed(R));
-    Frame();
-    EXPECT_TRUE(input.IsKeyReleased(R));
-    EXPECT_TRUE(input.IsKeyDown(CTRL));
+}
+
+// What a frame shows of the keys and the left button: each key or click pressed in it, with the
+// modifiers held (the way a hotkey polls), and what listeners hear as each press is delivered
+// (the way the editor's key and click handlers read the control key).
+struct ChordWatcher : Vesk::IKeyboardListener, Vesk::IMouseListener {
+    static std::string Name(uint32_t key)
+    {
+        return key == CTRL ? "CTRL" : key == win::VK_SHIFT ? "SHIFT" : std::string(1, static_cast<char>(key));
+    }
+    static std::string WithModifiers(uint32_t key, const std::string& name, bool pressed)
+    {
+        const CInputManager& input = CInputManager::GetInstance();
+        std::string chord;
+        for (uint32_t modifier : {CTRL, static_cast<uint32_t>(win::VK_SHIFT)}) {
+            const bool held = pressed ? input.IsKeyPressed(key, modifier) : input.IsKeyDown(modifier);
+            if (modifier != key && held)
+                chord += Name(modifier) + "+";
+        }
+        return chord + name;
+    }
+    // The presses of this frame as a hotkey sees them.
+    static std::string Polled()
+    {
+        const CInputManager& input = CInputManager::GetInstance();
+        std::string text;
+        for (uint32_t key : {CTRL, static_cast<uint32_t>(win::VK_SHIFT), win::VkFromChar('A'), R, win::VkFromChar('Z')})
+            if (input.IsKeyPressed(key))
+                text += (text.empty() ? "" : " ") + WithModifiers(key, Name(key), true);
+        if (input.IsMouseButtonPressed(0))
+            text += (text.empty() ? "" : " ") + WithModifiers(0, "click", false);
+        return text;
+    }
+    void OnKeyDown(const Vesk::KeyEvent& e) override { heard.push_back(WithModifiers(e.key, Name(e.key), false)); }
+    void OnKeyUp(const Vesk::KeyEvent&) override {}
+    void OnMouseDown(const Vesk::MouseEvent&) override { heard.push_back(WithModifiers(0, "click", false)); }
+    void OnMouseUp(const Vesk::MouseEvent&) override {}
+    void OnMouseWheel(const Vesk::MouseEvent&) override {}
+    void OnMouseMove(const Vesk::MouseEvent&) override {}
+    std::vector<std::string> heard;
+};
+
+TEST_F(InputManagerTest, EventsOfOneFrameGiveOnlyTheChordsHeldTogether)
+{
+    const uint32_t A = win::VkFromChar('A'), Z = win::VkFromChar('Z'), SHIFT = win::VK_SHIFT;
+    const auto down = [](uint32_t key) { return Key(true, key); };
+    const auto up = [](uint32_t key) { return Key(false, key); };
+    const win::Message click = Mouse(win::WM_LBUTTONDOWN, 10, 20), unclick = Mouse(win::WM_LBUTTONUP, 10, 20);
+    const struct {
+        const char* order;
+        std::vector<win::Message> events; // all within one frame
+        std::vector<std::string> frames;  // the presses polled in it and in the three after
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a chord let go before another key", {down(CTRL), up(CTRL), down(R)}, {"CTRL", "R", "", ""}, {"CTRL", "R"}},
+        {"Ctrl+Z let go, then a tap of A",
+         {down(CTRL), down(Z), up(Z), up(CTRL), down(A), up(A)},
+         {"CTRL CTRL+Z", "A", "", ""},
+         {"CTRL", "CTRL+Z", "A"}},
+        {"a chord pressed together", {down(CTRL), down(R)}, {"CTRL CTRL+R", "", "", ""}, {"CTRL", "CTRL+R"}},
+        {"two chords one after the other",
+         {down(CTRL), down(R), up(R), up(CTRL), down(SHIFT), down(Z), up(Z), up(SHIFT)},
+         {"CTRL CTRL+R", "SHIFT SHIFT+Z", "", ""},
+         {"CTRL", "CTRL+R", "SHIFT", "SHIFT+Z"}},
+        {"taps of several keys",
+         {down(R), up(R), down(Z), up(Z), down(A), up(A)},
+         {"R", "Z", "A", ""},
+         {"R", "Z", "A"}},
+        {"a tap of Ctrl, then a click",
+         {down(CTRL), up(CTRL), click, unclick},
+         {"CTRL", "click", "", ""},
+         {"CTRL", "click"}},
+        {"a click, then Ctrl held", {click, unclick, down(CTRL)}, {"click", "CTRL", "", ""}, {"click", "CTRL"}},
+        {"a Ctrl+click let go, then a key",
+         {down(CTRL), click, unclick, up(CTRL), down(Z)},
+         {"CTRL CTRL+click", "Z", "", ""},
+         {"CTRL", "CTRL+click", "Z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        ASSERT_TRUE(input.Init());
+        ChordWatcher watcher;
+        std::vector<std::string> frames;
+        Frame(c.events);
+        frames.push_back(ChordWatcher::Polled());
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+            frames.push_back(ChordWatcher::Polled());
+        }
+        EXPECT_EQ(c.frames, frames);
+        EXPECT_EQ(c.heard, watcher.heard);
+    }
 }
 
 TEST_F(InputManagerTest, MousePositionIsAFractionOfTheLetterBoxedViewport)

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -149,5 +151,54 @@ TEST_F(DevGuiDrawTest, AKeyTappedBetweenTwoFramesIsPressedThenLetGo)
         m_Gui.BeginInputFrame();
         Frame();
         EXPECT_FALSE(ImGui::IsKeyReleased(enter));
+    }
+}
+
+// Keys keep their order for ImGui too: once one key's change waits for the next input frame,
+// the keys after it wait behind it, so keys that were never down together never are for ImGui.
+TEST_F(DevGuiDrawTest, KeysKeepTheirOrderOverInputFrames)
+{
+    const auto key = [this](bool down, uint32_t vk) {
+        win::Message m;
+        m.code = down ? win::WM_KEYDOWN : win::WM_KEYUP;
+        m.vk = vk;
+        m_Gui.ProcessMessage(m);
+    };
+    const auto held = [] {
+        const ImGuiIO& io = ImGui::GetIO();
+        std::string text = io.KeyCtrl ? "CTRL" : "";
+        for (const auto& [scancode, name] : {std::pair{SDL_SCANCODE_A, " A"}, std::pair{SDL_SCANCODE_Z, " Z"}})
+            if (io.KeysDown[scancode])
+                text += name;
+        return text;
+    };
+    const uint32_t A = win::VkFromChar('A'), Z = win::VkFromChar('Z'), CTRL = win::VK_CONTROL;
+    const struct {
+        const char* order;
+        std::vector<std::pair<bool, uint32_t>> keys; // within one input frame
+        std::vector<std::string> held;               // at the end of it and of the two after
+    } cases[] = {
+        {"Ctrl let go before A", {{true, CTRL}, {false, CTRL}, {true, A}}, {"CTRL", " A", " A"}},
+        {"Ctrl+A let go, then Z",
+         {{true, CTRL}, {true, A}, {false, A}, {false, CTRL}, {true, Z}},
+         {"CTRL A", " Z", " Z"}},
+        {"taps of A and Z", {{true, A}, {false, A}, {true, Z}, {false, Z}}, {" A", " Z", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        std::vector<std::string> frames;
+        m_Gui.BeginInputFrame();
+        for (const auto& [down, vk] : c.keys)
+            key(down, vk);
+        frames.push_back(held());
+        for (int i = 0; i < 2; ++i) {
+            m_Gui.BeginInputFrame();
+            frames.push_back(held());
+        }
+        EXPECT_EQ(c.held, frames);
+        for (uint32_t vk : {CTRL, A, Z})
+            key(false, vk);
+        m_Gui.BeginInputFrame();
+        m_Gui.BeginInputFrame();
     }
 }
