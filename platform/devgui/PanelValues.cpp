@@ -101,6 +101,34 @@ bool Panels::ReadValue(const PanelItem& item, Value& out) const
     return true;
 }
 
+void Panels::HoldEdit(BarId bar, uint32_t itemId, const Value& value)
+{
+    if (!HeldEdit(bar, itemId)) {
+        CommitEdit();
+        const PanelItem* item = FindItem(bar, itemId);
+        Value start;
+        if (!item || !ReadValue(*item, start))
+            return;
+        m_Held.bar = bar;
+        m_Held.item = itemId;
+        m_Held.start = start;
+    }
+    m_Held.value = value;
+}
+
+const Value* Panels::HeldEdit(BarId bar, uint32_t itemId) const
+{
+    return m_Held.bar != kNoBar && m_Held.bar == bar && m_Held.item == itemId ? &m_Held.value : nullptr;
+}
+
+void Panels::CommitEdit()
+{
+    const Held held = m_Held;
+    m_Held = Held();
+    if (held.bar != kNoBar && held.value != held.start)
+        WriteValue(held.bar, held.item, held.value);
+}
+
 bool Panels::WriteValue(BarId bar, uint32_t itemId, const Value& value)
 {
     const PanelItem* item = FindItem(bar, itemId);

@@ -4,12 +4,17 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
 
 namespace devgui {
 
 namespace {
 
 const float kFontScales[] = {0.85f, 1.0f, 1.25f};
+
+// Keys reach the bars' fields only while one is being edited: the keyboard never moves between
+// fields or windows, and a bar that appears leaves the focus where it was.
+constexpr ImGuiWindowFlags kBarFlags = ImGuiWindowFlags_NoNavInputs | ImGuiWindowFlags_NoFocusOnAppearing;
 
 std::string WidgetId(const PanelItem& item) { return item.Label() + "##" + std::to_string(item.id); }
 
@@ -19,14 +24,32 @@ void HelpTooltip(const PanelItem& item)
         ImGui::SetTooltip("%s", item.help.c_str());
 }
 
-// Widest label of the bar, for values that fit the rest of the line.
-float LabelWidth(const PanelBar& bar)
+// The share of a bar's width a label beside its value may take; a longer one goes above it.
+constexpr float kLabelShare = 0.6f;
+
+float TextWidth(const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; }
+
+float LabelSpacing() { return ImGui::GetStyle().ItemInnerSpacing.x * 2.0f; }
+
+// Widest label of the bar that fits beside its value within the room, with its spacing, for
+// values that fill the rest of the line.
+float LabelWidth(const PanelBar& bar, float room)
 {
     float widest = 0.0f;
-    for (const auto& item : bar.items)
-        if (item->kind == PanelItem::Kind::Variable)
-            widest = std::max(widest, ImGui::CalcTextSize(item->Label().c_str()).x);
-    return widest + ImGui::GetStyle().ItemInnerSpacing.x * 2.0f;
+    for (const auto& item : bar.items) {
+        const float width = TextWidth(item->Label()) + LabelSpacing();
+        if (item->kind == PanelItem::Kind::Variable && width <= room)
+            widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+// Text broken into lines at the window's right edge.
+void WrappedText(const std::string& text)
+{
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
 }
 
 } // namespace
@@ -34,18 +57,23 @@ float LabelWidth(const PanelBar& bar)
 void PanelView::Draw(Panels& panels)
 {
     m_Actions.clear();
+    m_HeldDrawn = false;
     for (const auto& bar : panels.GetBars())
         DrawBar(panels, *bar);
     DrawHelp(panels);
+    // An edit whose widget is no longer drawn (its group or bar folded) has ended.
+    if (panels.HasHeldEdit() && !m_HeldDrawn)
+        m_Actions.push_back({Action::Kind::Commit, kNoBar, 0, Value()});
     // Forget the placement of bars that are gone.
     for (auto it = m_PlacedSerial.begin(); it != m_PlacedSerial.end();)
         it = panels.GetBar(it->first) ? std::next(it) : m_PlacedSerial.erase(it);
 
     for (const Action& action : m_Actions) {
-        if (action.press)
-            panels.Press(action.bar, action.item);
-        else
-            panels.WriteValue(action.bar, action.item, action.value);
+        switch (action.kind) {
+        case Action::Kind::Press: panels.Press(action.bar, action.item); break;
+        case Action::Kind::Write: panels.WriteValue(action.bar, action.item, action.value); break;
+        case Action::Kind::Commit: panels.CommitEdit(); break;
+        }
     }
     m_Actions.clear();
 }
@@ -62,10 +90,11 @@ void PanelView::DrawBar(Panels& panels, const PanelBar& bar)
         placed = bar.placementSerial;
     }
     const std::string title = bar.Label() + "###bar" + std::to_string(bar.id);
-    if (ImGui::Begin(title.c_str())) {
+    if (ImGui::Begin(title.c_str(), nullptr, kBarFlags)) {
         ImGui::SetWindowFontScale(kFontScales[std::clamp(bar.fontSize, 1, 3) - 1]);
+        m_LabelRoom = bar.valuesFit ? ImGui::GetContentRegionAvail().x * kLabelShare : FLT_MAX;
         if (bar.valuesFit)
-            ImGui::PushItemWidth(-LabelWidth(bar));
+            ImGui::PushItemWidth(-LabelWidth(bar, m_LabelRoom));
         else if (bar.valuesWidth > 0)
             ImGui::PushItemWidth(static_cast<float>(bar.valuesWidth));
         else
@@ -99,35 +128,63 @@ void PanelView::DrawItems(Panels& panels, const PanelBar& bar, const std::string
 
 void PanelView::DrawButton(const PanelBar& bar, const PanelItem& item)
 {
+    const std::string& label = item.Label();
     if (!item.button) {
-        ImGui::TextUnformatted(item.Label().c_str());
+        WrappedText(label);
         HelpTooltip(item);
         return;
     }
-    const float width = ImGui::CalcTextSize(item.Label().c_str()).x + ImGui::GetStyle().FramePadding.x * 2.0f;
-    const float room = ImGui::GetContentRegionAvail().x - width;
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const float width = TextWidth(label) + padding.x * 2.0f;
+    const float room = avail - width;
     if (room > 0.0f && bar.buttonAlign != PanelBar::Align::Left)
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                              room * (bar.buttonAlign == PanelBar::Align::Center ? 0.5f : 1.0f));
-    if (ImGui::Button(WidgetId(item).c_str()))
-        m_Actions.push_back({bar.id, item.id, true, Value()});
+    bool pressed = false;
+    if (room >= 0.0f) {
+        pressed = ImGui::Button(WidgetId(item).c_str());
+    } else {
+        // A label wider than the bar is wrapped inside a button as wide as the bar.
+        const float wrap = avail - padding.x * 2.0f;
+        const ImVec2 text = ImGui::CalcTextSize(label.c_str(), nullptr, false, wrap);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        pressed = ImGui::Button(("##" + WidgetId(item)).c_str(), ImVec2(avail, text.y + padding.y * 2.0f));
+        ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
+                                            ImVec2(at.x + padding.x, at.y + padding.y),
+                                            ImGui::GetColorU32(ImGuiCol_Text), label.c_str(), nullptr, wrap);
+    }
+    if (pressed)
+        m_Actions.push_back({Action::Kind::Press, bar.id, item.id, Value()});
     HelpTooltip(item);
 }
 
 void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelItem& item)
 {
     Value value;
-    if (!panels.ReadValue(item, value))
+    const Value* held = panels.HeldEdit(bar.id, item.id);
+    if (held)
+        value = *held;
+    else if (!panels.ReadValue(item, value))
         return;
-    const std::string id = WidgetId(item);
     const bool readOnly = item.IsReadOnly();
+    const std::string& label = item.Label();
+    // A label too long to leave its value room goes on a line of its own, above the value (a
+    // checkbox's after its box, wrapped), and the value takes the whole line.
+    const bool checkbox = item.type == TYPE_BOOL;
+    const bool ownLine =
+        checkbox ? TextWidth(label) + ImGui::GetFrameHeight() + LabelSpacing() > ImGui::GetContentRegionAvail().x
+                 : TextWidth(label) + LabelSpacing() > m_LabelRoom;
+    if (ownLine && !checkbox)
+        WrappedText(label);
+    const std::string id = ownLine ? "##" + WidgetId(item) : WidgetId(item);
+    if (ownLine)
+        ImGui::SetNextItemWidth(-FLT_MIN);
     bool changed = false;
     if (item.type == TYPE_CDSTRING || item.type == TYPE_STDSTRING) {
-        // Text is handed over when the edit is confirmed with Enter, not at every keystroke.
-        const ImGuiInputTextFlags flags =
-            readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_EnterReturnsTrue;
+        // Escape gives back the text the field had; Enter or leaving the field hands it over.
+        const ImGuiInputTextFlags flags = readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_None;
         changed = ImGui::InputText(id.c_str(), &value.s, flags) && !readOnly;
-        HelpTooltip(item);
     } else {
         ImGui::BeginDisabled(readOnly);
         switch (item.type) {
@@ -137,33 +194,54 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
         case TYPE_FLOAT: changed = ImGui::DragFloat(id.c_str(), value.f, 0.1f); break;
         case TYPE_COLOR3F: changed = ImGui::ColorEdit3(id.c_str(), value.f); break;
         case TYPE_DIR3F: changed = ImGui::DragFloat3(id.c_str(), value.f, 0.01f); break;
-        default: {
-            // Enumerations: the listed labels; an unlisted value shows as its number.
-            const std::vector<EnumValue>* values = panels.GetEnumValues(item.type);
-            std::string current = std::to_string(value.i);
-            if (values)
-                for (const EnumValue& entry : *values)
-                    if (entry.value == value.i)
-                        current = entry.label;
-            if (ImGui::BeginCombo(id.c_str(), current.c_str())) {
-                for (size_t i = 0; values && i < values->size(); ++i) {
-                    const EnumValue& entry = (*values)[i];
-                    const std::string option = entry.label + "##" + std::to_string(i);
-                    if (ImGui::Selectable(option.c_str(), entry.value == value.i)) {
-                        value.i = entry.value;
-                        changed = true;
-                    }
-                }
-                ImGui::EndCombo();
-            }
-            break;
-        }
+        default: changed = DrawEnumeration(panels, item, id, value); break;
         }
         ImGui::EndDisabled();
-        HelpTooltip(item);
     }
-    if (changed && !readOnly)
-        m_Actions.push_back({bar.id, item.id, false, value});
+    // What the widget did, read before anything else is drawn.
+    const bool active = ImGui::IsItemActive();
+    HelpTooltip(item);
+    if (ownLine && checkbox) {
+        ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
+        WrappedText(label);
+    }
+    if (readOnly)
+        return;
+    // A widget still active (dragged, or typed into) holds its value; the first frame it is not
+    // commits it. A change made in one go (a checkbox, a choice from a list) is written at once.
+    if (active || held) {
+        if (changed || held)
+            panels.HoldEdit(bar.id, item.id, value);
+        m_HeldDrawn = true;
+        if (!active)
+            m_Actions.push_back({Action::Kind::Commit, bar.id, item.id, Value()});
+    } else if (changed) {
+        m_Actions.push_back({Action::Kind::Write, bar.id, item.id, value});
+    }
+}
+
+bool PanelView::DrawEnumeration(const Panels& panels, const PanelItem& item, const std::string& id, Value& value)
+{
+    // The listed labels; an unlisted value shows as its number.
+    const std::vector<EnumValue>* values = panels.GetEnumValues(item.type);
+    std::string current = std::to_string(value.i);
+    if (values)
+        for (const EnumValue& entry : *values)
+            if (entry.value == value.i)
+                current = entry.label;
+    bool changed = false;
+    if (ImGui::BeginCombo(id.c_str(), current.c_str())) {
+        for (size_t i = 0; values && i < values->size(); ++i) {
+            const EnumValue& entry = (*values)[i];
+            const std::string option = entry.label + "##" + std::to_string(i);
+            if (ImGui::Selectable(option.c_str(), entry.value == value.i)) {
+                value.i = entry.value;
+                changed = true;
+            }
+        }
+        ImGui::EndCombo();
+    }
+    return changed;
 }
 
 void PanelView::DrawHelp(const Panels& panels)
@@ -173,7 +251,7 @@ void PanelView::DrawHelp(const Panels& panels)
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 30.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Help###DevGuiHelp")) {
+    if (ImGui::Begin("Help###DevGuiHelp", nullptr, kBarFlags)) {
         ImGui::TextWrapped("%s", panels.GetGlobalHelp().c_str());
         for (const auto& bar : panels.GetBars()) {
             if (bar->help.empty())

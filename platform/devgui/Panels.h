@@ -109,6 +109,16 @@ public:
     bool SetValue(const std::string& bar, const std::string& item, const Value& value);
     bool Press(const std::string& bar, const std::string& item);
 
+    // The edit in progress in a drawn widget (a drag, or a value being typed): its value shows
+    // in place of the variable's until the edit ends, so that the variable changes once per edit.
+    void HoldEdit(BarId bar, uint32_t itemId, const Value& value);
+    // The held value of that variable, or null.
+    const Value* HeldEdit(BarId bar, uint32_t itemId) const;
+    bool HasHeldEdit() const { return m_Held.bar != kNoBar; }
+    // Ends the edit in progress: its value is written, unless it is the value the variable had
+    // when the edit began. Deleting the edited bar commits it too; DeleteAllBars and Clear drop it.
+    void CommitEdit();
+
     // Key messages (modifier keys are followed either way). With allowShortcuts, a key-down that
     // matches a shortcut runs it (button press, boolean toggle, next or previous enumeration
     // value, number step) and answers true.
@@ -136,6 +146,12 @@ private:
     CopyCDStringFunction m_CopyCDString = nullptr;
     CopyStdStringFunction m_CopyStdString = nullptr;
     ModifierState m_Modifiers;
+    struct Held {
+        BarId bar = kNoBar;
+        uint32_t item = 0;
+        Value start, value;
+    };
+    Held m_Held;
 };
 
 // Reports a problem with a definition or a call on standard error ("DevGUI: ...").

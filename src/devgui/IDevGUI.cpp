@@ -32,6 +32,7 @@ void IDevGUI::Terminate()
     m_Initialised = false;
     m_Drawn = false;
     m_KeysTaken.clear();
+    m_ShortcutTyping = false;
     m_ButtonsTaken = 0;
 }
 
@@ -60,25 +61,34 @@ bool IDevGUI::HandleMessage(const win::Message& message)
 {
     if (!m_Initialised)
         return false;
-    m_Gui.ProcessMessage(message);
     devgui::Panels& panels = m_Gui.GetPanels();
     const bool shown = PanelsShown();
     switch (message.code) {
     case win::WM_KEYDOWN:
     case win::WM_SYSKEYDOWN:
-        if (panels.KeyDown(message.vk, shown && !m_Gui.WantsTextInput())) {
+        // A shortcut's key runs the shortcut only: ImGui never sees it, nor the character it
+        // types, so it cannot also type into a field or move between fields.
+        m_ShortcutTyping = panels.KeyDown(message.vk, shown && !m_Gui.WantsTextInput());
+        if (m_ShortcutTyping) {
             m_KeysTaken.insert(message.vk);
             return true;
         }
+        m_Gui.ProcessMessage(message);
         return shown && m_Gui.WantsKeyboard();
     case win::WM_KEYUP:
     case win::WM_SYSKEYUP:
+        m_Gui.ProcessMessage(message);
         panels.KeyUp(message.vk);
         // The key-up of a shortcut belongs to the panels like its key-down.
         return m_KeysTaken.erase(message.vk) > 0 || (shown && m_Gui.WantsKeyboard());
-    case win::WM_CHAR: return shown && m_Gui.WantsKeyboard();
+    case win::WM_CHAR:
+        if (m_ShortcutTyping)
+            return true;
+        m_Gui.ProcessMessage(message);
+        return shown && m_Gui.WantsKeyboard();
     default: break;
     }
+    m_Gui.ProcessMessage(message);
     const win::MouseMessageKind mouse = win::ClassifyMouseMessage(message.code);
     if (!mouse.mouse)
         return false;
