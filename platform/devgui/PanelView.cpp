@@ -1,5 +1,7 @@
 #include "platform/devgui/PanelView.h"
 
+#include "platform/devgui/PanelLayout.h"
+
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -22,26 +24,6 @@ void HelpTooltip(const PanelItem& item)
 {
     if (!item.help.empty() && ImGui::IsItemHovered())
         ImGui::SetTooltip("%s", item.help.c_str());
-}
-
-// The share of a bar's width a label beside its value may take; a longer one goes above it.
-constexpr float kLabelShare = 0.6f;
-
-float TextWidth(const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; }
-
-float LabelSpacing() { return ImGui::GetStyle().ItemInnerSpacing.x * 2.0f; }
-
-// Widest label of the bar that fits beside its value within the room, with its spacing, for
-// values that fill the rest of the line.
-float LabelWidth(const PanelBar& bar, float room)
-{
-    float widest = 0.0f;
-    for (const auto& item : bar.items) {
-        const float width = TextWidth(item->Label()) + LabelSpacing();
-        if (item->kind == PanelItem::Kind::Variable && width <= room)
-            widest = std::max(widest, width);
-    }
-    return widest;
 }
 
 // Text broken into lines at the window's right edge.
@@ -92,9 +74,9 @@ void PanelView::DrawBar(Panels& panels, const PanelBar& bar)
     const std::string title = bar.Label() + "###bar" + std::to_string(bar.id);
     if (ImGui::Begin(title.c_str(), nullptr, kBarFlags)) {
         ImGui::SetWindowFontScale(kFontScales[std::clamp(bar.fontSize, 1, 3) - 1]);
-        m_LabelRoom = bar.valuesFit ? ImGui::GetContentRegionAvail().x * kLabelShare : FLT_MAX;
+        m_LabelsWidth = bar.valuesFit ? BesideLabelsWidth(panels, bar, ImGui::GetContentRegionAvail().x) : -1.0f;
         if (bar.valuesFit)
-            ImGui::PushItemWidth(-LabelWidth(bar, m_LabelRoom));
+            ImGui::PushItemWidth(-m_LabelsWidth);
         else if (bar.valuesWidth > 0)
             ImGui::PushItemWidth(static_cast<float>(bar.valuesWidth));
         else
@@ -169,17 +151,17 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
         return;
     const bool readOnly = item.IsReadOnly();
     const std::string& label = item.Label();
-    // A label too long to leave its value room goes on a line of its own, above the value (a
-    // checkbox's after its box, wrapped), and the value takes the whole line.
+    // In a bar whose values fit their lines, a label too long to leave its value whole goes on a
+    // line of its own, above the value (a checkbox's after its box, wrapped), and the value takes
+    // the whole line. The widget's id is the same either way, so an edit survives a change.
     const bool checkbox = item.type == TYPE_BOOL;
-    const bool ownLine =
-        checkbox ? TextWidth(label) + ImGui::GetFrameHeight() + LabelSpacing() > ImGui::GetContentRegionAvail().x
-                 : TextWidth(label) + LabelSpacing() > m_LabelRoom;
-    if (ownLine && !checkbox)
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const bool above = m_LabelsWidth >= 0.0f && LabelAbove(panels, item, value, m_LabelsWidth, avail);
+    if (above && !checkbox) {
         WrappedText(label);
-    const std::string id = ownLine ? "##" + WidgetId(item) : WidgetId(item);
-    if (ownLine)
         ImGui::SetNextItemWidth(-FLT_MIN);
+    }
+    const std::string id = checkbox && !above ? WidgetId(item) : "##" + WidgetId(item);
     bool changed = false;
     if (item.type == TYPE_CDSTRING || item.type == TYPE_STDSTRING) {
         // Escape gives back the text the field had; Enter or leaving the field hands it over.
@@ -193,7 +175,7 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
         case TYPE_UINT32: changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_U32, &value.u, 0.2f); break;
         case TYPE_FLOAT: changed = ImGui::DragFloat(id.c_str(), value.f, 0.1f); break;
         case TYPE_COLOR3F: changed = ImGui::ColorEdit3(id.c_str(), value.f); break;
-        case TYPE_DIR3F: changed = ImGui::DragFloat3(id.c_str(), value.f, 0.01f); break;
+        case TYPE_DIR3F: changed = ImGui::DragFloat3(id.c_str(), value.f, 0.01f, 0.0f, 0.0f, "%.2f"); break;
         default: changed = DrawEnumeration(panels, item, id, value); break;
         }
         ImGui::EndDisabled();
@@ -201,7 +183,10 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
     // What the widget did, read before anything else is drawn.
     const bool active = ImGui::IsItemActive();
     HelpTooltip(item);
-    if (ownLine && checkbox) {
+    if (!above && !checkbox) {
+        ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
+        ImGui::TextUnformatted(label.c_str());
+    } else if (above && checkbox) {
         ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
         WrappedText(label);
     }

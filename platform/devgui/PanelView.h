@@ -38,8 +38,8 @@ private:
 
     std::map<BarId, uint32_t> m_PlacedSerial; // the placement last applied to each bar
     std::vector<Action> m_Actions;
-    bool m_HeldDrawn = false; // the widget of the panels' held edit was drawn in this frame
-    float m_LabelRoom = 0.0f; // the widest a label beside its value may be, in the bar being drawn
+    bool m_HeldDrawn = false;    // the widget of the panels' held edit was drawn in this frame
+    float m_LabelsWidth = -1.0f; // the room of the labels beside values in the bar being drawn; -1: not fitted
 };
 
 } // namespace devgui

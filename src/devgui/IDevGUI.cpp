@@ -92,6 +92,10 @@ bool IDevGUI::HandleMessage(const win::Message& message)
     const win::MouseMessageKind mouse = win::ClassifyMouseMessage(message.code);
     if (!mouse.mouse)
         return false;
+    // A move to a point no panel covers is the game's, also when ImGui still wants the mouse from
+    // the last frame: the pointer has left the panels.
+    if (message.code == win::WM_MOUSEMOVE)
+        return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse() && m_Gui.CoversPoint(message.x, message.y));
     if (!mouse.button)
         return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse());
     // A press is the panels' when ImGui's last frame wanted the mouse, or when it lands on a panel

@@ -41,8 +41,8 @@ TEST(EditorWalkRunTest, ShapePlaceLinkDrawUndoRedoSaveAndPlayTheNewLevel)
     // Units: the character type, the kobold from the bar's prefab list, made on the ground.
     s.Tap(245, "TAB");
     s.Tap(248, "3");
-    s.Click(252, 1118, 272);
-    s.Click(258, 1120, 365);
+    s.Click(252, 1170, 358);
+    s.Click(258, 1170, 451);
     s.Click(264, 480, 400);
     // Spatials: game-trigger boxes of the spawner type over the lifted plane, then a collision box.
     s.Tap(272, "TAB");
