@@ -12,7 +12,7 @@ namespace {
 // The widest number a field shows without cutting it, by type (vectors show two decimals).
 constexpr const char* kWidestFloat = "-0000.000";
 constexpr const char* kWidestVectorPart = "-000.00";
-constexpr const char* kWidestInteger = "-000000";
+constexpr const char* kWidestInteger = "-00000";
 constexpr const char* kWidestColour = "R:000";
 
 float Spacing() { return ImGui::GetStyle().ItemInnerSpacing.x; }
@@ -56,8 +56,13 @@ float BesideLabelsWidth(const Panels& panels, const PanelBar& bar, float avail)
     std::vector<Need> needs;
     for (const auto& item : bar.items) {
         Value value;
-        if (item->kind == PanelItem::Kind::Variable && item->type != TYPE_BOOL && panels.ReadValue(*item, value))
-            needs.push_back({LabelWidth(*item), ValueWidth(panels, *item, value)});
+        if (item->kind != PanelItem::Kind::Variable || item->type == TYPE_BOOL || !panels.ReadValue(*item, value))
+            continue;
+        // A value in a group is indented by its depth.
+        float indent = 0.0f;
+        for (const PanelItem* group = bar.Find(item->parent); group && indent < avail; group = bar.Find(group->parent))
+            indent += ImGui::GetStyle().IndentSpacing;
+        needs.push_back({LabelWidth(*item), ValueWidth(panels, *item, value) + indent});
     }
     float best = 0.0f;
     size_t bestCount = 0;

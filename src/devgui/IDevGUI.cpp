@@ -63,29 +63,33 @@ bool IDevGUI::HandleMessage(const win::Message& message)
         return false;
     devgui::Panels& panels = m_Gui.GetPanels();
     const bool shown = PanelsShown();
+    // The keys are ImGui's while it wants them, or a field is being typed into (as of the end of
+    // the last frame: a field opened in it takes the next key).
+    const bool typing = shown && m_Gui.WantsTextInput();
+    const bool keysWanted = typing || (shown && m_Gui.WantsKeyboard());
     switch (message.code) {
     case win::WM_KEYDOWN:
     case win::WM_SYSKEYDOWN:
         // A shortcut's key runs the shortcut only: ImGui never sees it, nor the character it
         // types, so it cannot also type into a field or move between fields.
-        m_ShortcutTyping = panels.KeyDown(message.vk, shown && !m_Gui.WantsTextInput());
+        m_ShortcutTyping = panels.KeyDown(message.vk, shown && !typing);
         if (m_ShortcutTyping) {
             m_KeysTaken.insert(message.vk);
             return true;
         }
         m_Gui.ProcessMessage(message);
-        return shown && m_Gui.WantsKeyboard();
+        return keysWanted;
     case win::WM_KEYUP:
     case win::WM_SYSKEYUP:
         m_Gui.ProcessMessage(message);
         panels.KeyUp(message.vk);
         // The key-up of a shortcut belongs to the panels like its key-down.
-        return m_KeysTaken.erase(message.vk) > 0 || (shown && m_Gui.WantsKeyboard());
+        return m_KeysTaken.erase(message.vk) > 0 || keysWanted;
     case win::WM_CHAR:
         if (m_ShortcutTyping)
             return true;
         m_Gui.ProcessMessage(message);
-        return shown && m_Gui.WantsKeyboard();
+        return keysWanted;
     default: break;
     }
     m_Gui.ProcessMessage(message);
