@@ -210,10 +210,7 @@ TEST(EditorWalkRunTest, TabAndTheTypeKeyAfterPickingATriggerChangeOnlyTheLayer)
     Script s;
     s.CtrlTap(10, "F2");
     s.Tap(20, "TAB");
-    s.At(24, "key down CONTROL");
-    const int f = s.Drag(25, "right", 640, 500, 640, 320, 9);
-    s.At(f, "key up CONTROL");
-    s.Drag(f + 1, "middle", 890, 300, 640, 180, 10);
+    s.TurnTheView(24);
     for (int frame : {60, 63, 66, 69})
         s.Tap(frame, "TAB");
     s.Click(74, 420, 488); // the trigger's box, beside the player

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,36 @@ void SetRecorded(const void* value, void* data)
 
 void GetRecorded(void* value, void* data) { *static_cast<float*>(value) = static_cast<Recorded*>(data)->value; }
 
+// A headless frame loop over one bar, "Watch" at the top left (300 x 200 unless given), holding a
+// recorded float variable.
+struct RecordedBar {
+    explicit RecordedBar(const std::string& definition = "", const std::string& size = "300 200")
+    {
+        bar = panels.NewBar("Watch");
+        EXPECT_TRUE(
+            panels.AddVarCB(bar, "Size", devgui::TYPE_FLOAT, &SetRecorded, &GetRecorded, &recorded, definition));
+        EXPECT_TRUE(panels.Define("Watch position='0 0' size='" + size + "' valueswidth=fit"));
+        Frame();
+    }
+    void Frame() { gui.Frame(Draw()); }
+    std::function<void()> Draw()
+    {
+        return [this] { view.Draw(panels); };
+    }
+    void CtrlClick(float x, float y)
+    {
+        ImGui::GetIO().KeyCtrl = true;
+        Click(gui, x, y, Draw());
+        ImGui::GetIO().KeyCtrl = false;
+    }
+
+    imguitest::HeadlessContext gui;
+    devgui::Panels panels;
+    devgui::PanelView view;
+    Recorded recorded;
+    devgui::BarId bar = devgui::kNoBar;
+};
+
 } // namespace
 
 // Ctrl+click on a number makes it a text field; what is typed there reaches the variable once,
@@ -137,19 +168,12 @@ TEST(PanelViewTest, AValueTypedIntoANumberIsOneWriteWhenTheTypingEnds)
     } cases[] = {{End::Enter, {12.0f}}, {End::ClickElsewhere, {12.0f}}, {End::Escape, {}}, {End::BarDeleted, {12.0f}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.end));
-        imguitest::HeadlessContext gui;
-        devgui::Panels panels;
-        devgui::PanelView view;
-        auto draw = [&] { view.Draw(panels); };
-        Recorded recorded;
-        const devgui::BarId bar = panels.NewBar("Watch");
-        ASSERT_TRUE(panels.AddVarCB(bar, "Size", devgui::TYPE_FLOAT, &SetRecorded, &GetRecorded, &recorded, ""));
-        ASSERT_TRUE(panels.Define("Watch position='0 0' size='300 200' valueswidth=fit"));
-        gui.Frame(draw);
-
-        ImGui::GetIO().KeyCtrl = true;
-        Click(gui, 40.0f, 34.0f, draw);
-        ImGui::GetIO().KeyCtrl = false;
+        RecordedBar watch;
+        devgui::Panels& panels = watch.panels;
+        imguitest::HeadlessContext& gui = watch.gui;
+        const Recorded& recorded = watch.recorded;
+        const auto draw = watch.Draw();
+        watch.CtrlClick(40.0f, 34.0f);
         ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the number is a text field";
         gui.Type("1");
         gui.Frame(draw);
@@ -162,7 +186,7 @@ TEST(PanelViewTest, AValueTypedIntoANumberIsOneWriteWhenTheTypingEnds)
         case End::Enter: gui.PressKey(ImGuiKey_Enter, draw); break;
         case End::ClickElsewhere: Click(gui, 600.0f, 600.0f, draw); break;
         case End::Escape: gui.PressKey(ImGuiKey_Escape, draw); break;
-        case End::BarDeleted: panels.DeleteBar(bar); break;
+        case End::BarDeleted: panels.DeleteBar(watch.bar); break;
         }
         gui.Frame(draw);
         EXPECT_EQ(c.writes, recorded.writes);
@@ -174,16 +198,12 @@ TEST(PanelViewTest, AValueTypedIntoANumberIsOneWriteWhenTheTypingEnds)
 // press without a move writes nothing.
 TEST(PanelViewTest, ADragIsOneWriteAtItsRelease)
 {
-    imguitest::HeadlessContext gui;
-    devgui::Panels panels;
-    devgui::PanelView view;
-    auto draw = [&] { view.Draw(panels); };
-    Recorded recorded;
-    const devgui::BarId bar = panels.NewBar("Watch");
-    ASSERT_TRUE(panels.AddVarCB(bar, "Size", devgui::TYPE_FLOAT, &SetRecorded, &GetRecorded, &recorded, ""));
-    ASSERT_TRUE(panels.Define("Watch position='0 0' size='300 200' valueswidth=fit"));
-    gui.Frame(draw);
-
+    RecordedBar watch;
+    devgui::Panels& panels = watch.panels;
+    const devgui::BarId bar = watch.bar;
+    const Recorded& recorded = watch.recorded;
+    imguitest::HeadlessContext& gui = watch.gui;
+    const auto draw = watch.Draw();
     Click(gui, 40.0f, 34.0f, draw);
     EXPECT_TRUE(recorded.writes.empty()) << "a click without a move";
 
