@@ -104,7 +104,7 @@ bool Panels::ReadValue(const PanelItem& item, Value& out) const
 void Panels::HoldEdit(BarId bar, uint32_t itemId, const Value& value)
 {
     if (!HeldEdit(bar, itemId)) {
-        CommitEdit();
+        EndEdit();
         const PanelItem* item = FindItem(bar, itemId);
         Value start;
         if (!item || !ReadValue(*item, start))
@@ -121,12 +121,20 @@ const Value* Panels::HeldEdit(BarId bar, uint32_t itemId) const
     return m_Held.bar != kNoBar && m_Held.bar == bar && m_Held.item == itemId ? &m_Held.value : nullptr;
 }
 
-void Panels::CommitEdit()
+void Panels::EndEdit()
 {
-    const Held held = m_Held;
+    if (m_Held.bar != kNoBar)
+        m_Ended.push_back(m_Held);
     m_Held = Held();
-    if (held.bar != kNoBar && held.value != held.start)
-        WriteValue(held.bar, held.item, held.value);
+}
+
+void Panels::CommitEdits()
+{
+    std::vector<Held> ended;
+    ended.swap(m_Ended);
+    for (const Held& edit : ended)
+        if (edit.value != edit.start)
+            WriteValue(edit.bar, edit.item, edit.value);
 }
 
 bool Panels::WriteValue(BarId bar, uint32_t itemId, const Value& value)

@@ -44,18 +44,18 @@ void PanelView::Draw(Panels& panels)
         DrawBar(panels, *bar);
     DrawHelp(panels);
     // An edit whose widget is no longer drawn (its group or bar folded) has ended.
-    if (panels.HasHeldEdit() && !m_HeldDrawn)
-        m_Actions.push_back({Action::Kind::Commit, kNoBar, 0, Value()});
+    if (!m_HeldDrawn)
+        panels.EndEdit();
     // Forget the placement of bars that are gone.
     for (auto it = m_PlacedSerial.begin(); it != m_PlacedSerial.end();)
         it = panels.GetBar(it->first) ? std::next(it) : m_PlacedSerial.erase(it);
 
+    panels.CommitEdits();
     for (const Action& action : m_Actions) {
-        switch (action.kind) {
-        case Action::Kind::Press: panels.Press(action.bar, action.item); break;
-        case Action::Kind::Write: panels.WriteValue(action.bar, action.item, action.value); break;
-        case Action::Kind::Commit: panels.CommitEdit(); break;
-        }
+        if (action.press)
+            panels.Press(action.bar, action.item);
+        else
+            panels.WriteValue(action.bar, action.item, action.value);
     }
     m_Actions.clear();
 }
@@ -137,7 +137,7 @@ void PanelView::DrawButton(const PanelBar& bar, const PanelItem& item)
                                             ImGui::GetColorU32(ImGuiCol_Text), label.c_str(), nullptr, wrap);
     }
     if (pressed)
-        m_Actions.push_back({Action::Kind::Press, bar.id, item.id, Value()});
+        m_Actions.push_back({bar.id, item.id, true, Value()});
     HelpTooltip(item);
 }
 
@@ -193,15 +193,16 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
     if (readOnly)
         return;
     // A widget still active (dragged, or typed into) holds its value; the first frame it is not
-    // commits it. A change made in one go (a checkbox, a choice from a list) is written at once.
-    if (active || held) {
-        if (changed || held)
-            panels.HoldEdit(bar.id, item.id, value);
+    // (Enter, a click elsewhere, Escape) ends the edit, which is written after drawing. A change
+    // made in one go (a checkbox, a choice from a list) is written at once.
+    if (active && (changed || held)) {
+        panels.HoldEdit(bar.id, item.id, value);
         m_HeldDrawn = true;
-        if (!active)
-            m_Actions.push_back({Action::Kind::Commit, bar.id, item.id, Value()});
+    } else if (held) {
+        panels.HoldEdit(bar.id, item.id, value);
+        panels.EndEdit();
     } else if (changed) {
-        m_Actions.push_back({Action::Kind::Write, bar.id, item.id, value});
+        m_Actions.push_back({bar.id, item.id, false, value});
     }
 }
 

@@ -21,10 +21,9 @@ public:
 
 private:
     struct Action {
-        enum class Kind { Press, Write, Commit }; // Commit: the panels' held edit
-        Kind kind;
         BarId bar;
         uint32_t item;
+        bool press; // otherwise a write of value
         Value value;
     };
 
@@ -38,7 +37,7 @@ private:
 
     std::map<BarId, uint32_t> m_PlacedSerial; // the placement last applied to each bar
     std::vector<Action> m_Actions;
-    bool m_HeldDrawn = false;    // the widget of the panels' held edit was drawn in this frame
+    bool m_HeldDrawn = false;    // the widget of the panels' held edit was drawn active in this frame
     float m_LabelsWidth = -1.0f; // the room of the labels beside values in the bar being drawn; -1: not fitted
 };
 

@@ -111,13 +111,16 @@ public:
 
     // The edit in progress in a drawn widget (a drag, or a value being typed): its value shows
     // in place of the variable's until the edit ends, so that the variable changes once per edit.
+    // Holding a value of another variable ends the edit held before.
     void HoldEdit(BarId bar, uint32_t itemId, const Value& value);
     // The held value of that variable, or null.
     const Value* HeldEdit(BarId bar, uint32_t itemId) const;
     bool HasHeldEdit() const { return m_Held.bar != kNoBar; }
-    // Ends the edit in progress: its value is written, unless it is the value the variable had
-    // when the edit began. Deleting the edited bar commits it too; DeleteAllBars and Clear drop it.
-    void CommitEdit();
+    // Ends the edit in progress; its write waits for CommitEdits, so no client code runs here.
+    void EndEdit();
+    // Writes each ended edit's value, unless it is the value its variable had when the edit
+    // began. Deleting a bar ends its edit and commits; DeleteAllBars and Clear drop the edits.
+    void CommitEdits();
 
     // Key messages (modifier keys are followed either way). With allowShortcuts, a key-down that
     // matches a shortcut runs it (button press, boolean toggle, next or previous enumeration
@@ -152,6 +155,7 @@ private:
         Value start, value;
     };
     Held m_Held;
+    std::vector<Held> m_Ended; // edits ended and not yet written
 };
 
 // Reports a problem with a definition or a call on standard error ("DevGUI: ...").

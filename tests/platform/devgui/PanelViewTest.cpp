@@ -225,6 +225,35 @@ TEST(PanelViewTest, ADragIsOneWriteAtItsRelease)
     EXPECT_EQ(std::vector<float>{dragged}, recorded.writes);
 }
 
+// A number typed into one field and, without Enter, a drag begun on the next: the typed value is
+// written once, as the drag takes over, and the drag's once, at its release.
+TEST(PanelViewTest, ADragBegunOnAnotherFieldEndsTheTyping)
+{
+    RecordedBar watch;
+    Recorded other;
+    ASSERT_TRUE(watch.panels.AddVarCB(watch.bar, "Other", devgui::TYPE_FLOAT, &SetRecorded, &GetRecorded, &other, ""));
+    watch.Frame();
+    const float secondRow = 34.0f + ImGui::GetFrameHeightWithSpacing();
+    watch.CtrlClick(40.0f, secondRow);
+    watch.gui.Type("3");
+    watch.Frame();
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(40.0f, 34.0f);
+    io.MouseDown[0] = true;
+    watch.Frame();
+    for (int step = 1; step <= 3; ++step) {
+        io.MousePos = ImVec2(40.0f + 10.0f * float(step), 34.0f);
+        watch.Frame();
+    }
+    EXPECT_EQ(std::vector<float>{3.0f}, other.writes);
+    EXPECT_TRUE(watch.recorded.writes.empty());
+    io.MouseDown[0] = false;
+    watch.Frame();
+    EXPECT_EQ(1u, watch.recorded.writes.size());
+    EXPECT_EQ(std::vector<float>{3.0f}, other.writes);
+}
+
 // Tab, pressed while a bar is shown (one that has just appeared, and after a click on one of its
 // buttons), never walks into the bar's fields: what is typed next reaches no value.
 TEST(PanelViewTest, TabNeverMovesTheKeyboardIntoABar)
