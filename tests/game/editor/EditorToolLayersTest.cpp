@@ -48,17 +48,23 @@ protected:
         Game::ReleaseCubeRenderer();
         GuiScreenFixture::TearDown();
     }
+
+    CLevelEditor& OpenTheEditorOverLevel1()
+    {
+        Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
+        game.PushState(new Game::CPlayState("CPlayState", 1));
+        Frame();
+        Game::CLevelEditorState::s_OpeningCameraName =
+            Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName();
+        game.PushState(new Game::CLevelEditorState());
+        Frame();
+        return CLevelEditor::GetInstance();
+    }
 };
 
 TEST_F(EditorToolLayersTest, EachLayerShowsItsTool)
 {
-    Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
-    game.PushState(new Game::CPlayState("CPlayState", 1));
-    Frame();
-    Game::CLevelEditorState::s_OpeningCameraName = Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName();
-    game.PushState(new Game::CLevelEditorState());
-    Frame();
-    CLevelEditor& editor = CLevelEditor::GetInstance();
+    CLevelEditor& editor = OpenTheEditorOverLevel1();
     ASSERT_NE(editor.GetTerrainBrush(), nullptr);
     ASSERT_NE(editor.GetSpatials(), nullptr);
     const devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
@@ -105,13 +111,7 @@ TEST_F(EditorToolLayersTest, EachLayerShowsItsTool)
 // even the narrowest would run past the edge.
 TEST_F(EditorToolLayersTest, EveryBarLiesInsideTheWindowFrom1024PixelsUp)
 {
-    Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
-    game.PushState(new Game::CPlayState("CPlayState", 1));
-    Frame();
-    Game::CLevelEditorState::s_OpeningCameraName = Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName();
-    game.PushState(new Game::CLevelEditorState());
-    Frame();
-    CLevelEditor& editor = CLevelEditor::GetInstance();
+    CLevelEditor& editor = OpenTheEditorOverLevel1();
     Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
     const int width = renderer.GetScreenWidth(), height = renderer.GetScreenHeight();
     const devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
