@@ -73,7 +73,7 @@ void CLELinker::Show()
         return;
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar(kBarName);
-    IDevGUI::Define("LinkerBar " + BarPlacement(1050, 10, 250, 350) +
+    IDevGUI::Define("LinkerBar " + BarPlacement(1050, 10, 250, 480) +
                     " valueswidth=fit fontsize='2' help='Links entities to triggers'");
     m_Bar.AddSeparator();
     m_Bar.AddSeparator();

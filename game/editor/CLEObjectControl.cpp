@@ -224,7 +224,7 @@ void CLEObjectControl::BuildBar()
 {
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar(kBarName);
-    IDevGUI::Define("ObjectControlBar " + BarPlacement(1050, 10, 250, 350) +
+    IDevGUI::Define("ObjectControlBar " + BarPlacement(1050, 10, 250, 440) +
                     " valueswidth=fit fontsize='2' help='Controls units/doodads'");
     m_Bar.AddSeparator();
     m_Bar.AddVarCB(

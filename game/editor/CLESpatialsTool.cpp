@@ -145,7 +145,7 @@ void CLESpatialsTool::Show()
         return;
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar("SpatialsBar");
-    IDevGUI::Define("SpatialsBar " + BarPlacement(1050, 10, 325, 300) +
+    IDevGUI::Define("SpatialsBar " + BarPlacement(1050, 10, 325, 400) +
                     " valueswidth=fit fontsize='2' help='Controls triggers/pathfinding areas'");
     m_Bar.AddSeparator();
     m_Bar.AddSeparator();

@@ -199,7 +199,7 @@ void CLETerrainBrushTool::BuildBar()
 {
     using Vesk::IDevGUI;
     m_Bar = IDevGUI::NewBar("TerrainBar");
-    IDevGUI::Define("TerrainBar " + BarPlacement(1050, 10, 300, 450) +
+    IDevGUI::Define("TerrainBar " + BarPlacement(1050, 10, 300, 650) +
                     " valueswidth=fit fontsize='2' help='Terrain Bar'");
     m_Bar.AddVarRW("ModeVar", IDevGUI::DefineEnum("TerrainModeEnum", {}), &m_TerrainMode,
                    "label='Mode' enum='0 {Painting}, 1 {Building}' key='`'");

@@ -12,7 +12,7 @@ void DrawEditorBox(const CEntity& entity, float r, float g, float b)
         return;
     CAABB box;
     entity.GetBoundingBox(box);
-    Vesk::CRenderer::GetInstance().DrawAABB(box, r, g, b);
+    Vesk::CRenderer::GetInstance().DrawAABBOnTop(box, r, g, b);
 }
 
 } // namespace Game

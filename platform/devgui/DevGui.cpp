@@ -209,7 +209,11 @@ bool DevGui::CoversPoint(int x, int y) const
 
 bool DevGui::WantsKeyboard() const { return m_Context && ImGui::GetIO().WantCaptureKeyboard; }
 
-bool DevGui::WantsTextInput() const { return m_Context && ImGui::GetIO().WantTextInput; }
+bool DevGui::WantsTextInput() const
+{
+    // As of the end of the last frame: a field that became active in it types the next key.
+    return m_Context && m_Context->WantTextInputNextFrame == 1;
+}
 
 bool DevGui::BeginFrame()
 {

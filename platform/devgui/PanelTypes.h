@@ -43,4 +43,11 @@ struct Value {
     std::string s;
 };
 
+inline bool operator==(const Value& a, const Value& b)
+{
+    return a.b == b.b && a.i == b.i && a.u == b.u && a.f[0] == b.f[0] && a.f[1] == b.f[1] && a.f[2] == b.f[2] &&
+           a.s == b.s;
+}
+inline bool operator!=(const Value& a, const Value& b) { return !(a == b); }
+
 } // namespace devgui

@@ -101,6 +101,42 @@ bool Panels::ReadValue(const PanelItem& item, Value& out) const
     return true;
 }
 
+void Panels::HoldEdit(BarId bar, uint32_t itemId, const Value& value)
+{
+    if (!HeldEdit(bar, itemId)) {
+        EndEdit();
+        const PanelItem* item = FindItem(bar, itemId);
+        Value start;
+        if (!item || !ReadValue(*item, start))
+            return;
+        m_Held.bar = bar;
+        m_Held.item = itemId;
+        m_Held.start = start;
+    }
+    m_Held.value = value;
+}
+
+const Value* Panels::HeldEdit(BarId bar, uint32_t itemId) const
+{
+    return m_Held.bar != kNoBar && m_Held.bar == bar && m_Held.item == itemId ? &m_Held.value : nullptr;
+}
+
+void Panels::EndEdit()
+{
+    if (m_Held.bar != kNoBar)
+        m_Ended.push_back(m_Held);
+    m_Held = Held();
+}
+
+void Panels::CommitEdits()
+{
+    std::vector<Held> ended;
+    ended.swap(m_Ended);
+    for (const Held& edit : ended)
+        if (edit.value != edit.start)
+            WriteValue(edit.bar, edit.item, edit.value);
+}
+
 bool Panels::WriteValue(BarId bar, uint32_t itemId, const Value& value)
 {
     const PanelItem* item = FindItem(bar, itemId);

@@ -1,15 +1,22 @@
 #include "platform/devgui/PanelView.h"
 
+#include "platform/devgui/PanelLayout.h"
+
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
 
 namespace devgui {
 
 namespace {
 
 const float kFontScales[] = {0.85f, 1.0f, 1.25f};
+
+// Keys reach the bars' fields only while one is being edited: the keyboard never moves between
+// fields or windows, and a bar that appears leaves the focus where it was.
+constexpr ImGuiWindowFlags kBarFlags = ImGuiWindowFlags_NoNavInputs | ImGuiWindowFlags_NoFocusOnAppearing;
 
 std::string WidgetId(const PanelItem& item) { return item.Label() + "##" + std::to_string(item.id); }
 
@@ -19,14 +26,12 @@ void HelpTooltip(const PanelItem& item)
         ImGui::SetTooltip("%s", item.help.c_str());
 }
 
-// Widest label of the bar, for values that fit the rest of the line.
-float LabelWidth(const PanelBar& bar)
+// Text broken into lines at the window's right edge.
+void WrappedText(const std::string& text)
 {
-    float widest = 0.0f;
-    for (const auto& item : bar.items)
-        if (item->kind == PanelItem::Kind::Variable)
-            widest = std::max(widest, ImGui::CalcTextSize(item->Label().c_str()).x);
-    return widest + ImGui::GetStyle().ItemInnerSpacing.x * 2.0f;
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
 }
 
 } // namespace
@@ -34,13 +39,18 @@ float LabelWidth(const PanelBar& bar)
 void PanelView::Draw(Panels& panels)
 {
     m_Actions.clear();
+    m_HeldDrawn = false;
     for (const auto& bar : panels.GetBars())
         DrawBar(panels, *bar);
     DrawHelp(panels);
+    // An edit whose widget is no longer drawn (its group or bar folded) has ended.
+    if (!m_HeldDrawn)
+        panels.EndEdit();
     // Forget the placement of bars that are gone.
     for (auto it = m_PlacedSerial.begin(); it != m_PlacedSerial.end();)
         it = panels.GetBar(it->first) ? std::next(it) : m_PlacedSerial.erase(it);
 
+    panels.CommitEdits();
     for (const Action& action : m_Actions) {
         if (action.press)
             panels.Press(action.bar, action.item);
@@ -62,10 +72,11 @@ void PanelView::DrawBar(Panels& panels, const PanelBar& bar)
         placed = bar.placementSerial;
     }
     const std::string title = bar.Label() + "###bar" + std::to_string(bar.id);
-    if (ImGui::Begin(title.c_str())) {
+    if (ImGui::Begin(title.c_str(), nullptr, kBarFlags)) {
         ImGui::SetWindowFontScale(kFontScales[std::clamp(bar.fontSize, 1, 3) - 1]);
+        m_LabelsWidth = bar.valuesFit ? BesideLabelsWidth(panels, bar, ImGui::GetContentRegionAvail().x) : -1.0f;
         if (bar.valuesFit)
-            ImGui::PushItemWidth(-LabelWidth(bar));
+            ImGui::PushItemWidth(-m_LabelsWidth);
         else if (bar.valuesWidth > 0)
             ImGui::PushItemWidth(static_cast<float>(bar.valuesWidth));
         else
@@ -99,17 +110,33 @@ void PanelView::DrawItems(Panels& panels, const PanelBar& bar, const std::string
 
 void PanelView::DrawButton(const PanelBar& bar, const PanelItem& item)
 {
+    const std::string& label = item.Label();
     if (!item.button) {
-        ImGui::TextUnformatted(item.Label().c_str());
+        WrappedText(label);
         HelpTooltip(item);
         return;
     }
-    const float width = ImGui::CalcTextSize(item.Label().c_str()).x + ImGui::GetStyle().FramePadding.x * 2.0f;
-    const float room = ImGui::GetContentRegionAvail().x - width;
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const float width = TextWidth(label) + padding.x * 2.0f;
+    const float room = avail - width;
     if (room > 0.0f && bar.buttonAlign != PanelBar::Align::Left)
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                              room * (bar.buttonAlign == PanelBar::Align::Center ? 0.5f : 1.0f));
-    if (ImGui::Button(WidgetId(item).c_str()))
+    bool pressed = false;
+    if (room >= 0.0f) {
+        pressed = ImGui::Button(WidgetId(item).c_str());
+    } else {
+        // A label wider than the bar is wrapped inside a button as wide as the bar.
+        const float wrap = avail - padding.x * 2.0f;
+        const ImVec2 text = ImGui::CalcTextSize(label.c_str(), nullptr, false, wrap);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        pressed = ImGui::Button(("##" + WidgetId(item)).c_str(), ImVec2(avail, text.y + padding.y * 2.0f));
+        ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
+                                            ImVec2(at.x + padding.x, at.y + padding.y),
+                                            ImGui::GetColorU32(ImGuiCol_Text), label.c_str(), nullptr, wrap);
+    }
+    if (pressed)
         m_Actions.push_back({bar.id, item.id, true, Value()});
     HelpTooltip(item);
 }
@@ -117,17 +144,29 @@ void PanelView::DrawButton(const PanelBar& bar, const PanelItem& item)
 void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelItem& item)
 {
     Value value;
-    if (!panels.ReadValue(item, value))
+    const Value* held = panels.HeldEdit(bar.id, item.id);
+    if (held)
+        value = *held;
+    else if (!panels.ReadValue(item, value))
         return;
-    const std::string id = WidgetId(item);
     const bool readOnly = item.IsReadOnly();
+    const std::string& label = item.Label();
+    // In a bar whose values fit their lines, a label too long to leave its value whole goes on a
+    // line of its own, above the value (a checkbox's after its box, wrapped), and the value takes
+    // the whole line. The widget's id is the same either way, so an edit survives a change.
+    const bool checkbox = item.type == TYPE_BOOL;
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const bool above = m_LabelsWidth >= 0.0f && LabelAbove(panels, item, value, m_LabelsWidth, avail);
+    if (above && !checkbox) {
+        WrappedText(label);
+        ImGui::SetNextItemWidth(-FLT_MIN);
+    }
+    const std::string id = checkbox && !above ? WidgetId(item) : "##" + WidgetId(item);
     bool changed = false;
     if (item.type == TYPE_CDSTRING || item.type == TYPE_STDSTRING) {
-        // Text is handed over when the edit is confirmed with Enter, not at every keystroke.
-        const ImGuiInputTextFlags flags =
-            readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_EnterReturnsTrue;
+        // Escape gives back the text the field had; Enter or leaving the field hands it over.
+        const ImGuiInputTextFlags flags = readOnly ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_None;
         changed = ImGui::InputText(id.c_str(), &value.s, flags) && !readOnly;
-        HelpTooltip(item);
     } else {
         ImGui::BeginDisabled(readOnly);
         switch (item.type) {
@@ -136,34 +175,59 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
         case TYPE_UINT32: changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_U32, &value.u, 0.2f); break;
         case TYPE_FLOAT: changed = ImGui::DragFloat(id.c_str(), value.f, 0.1f); break;
         case TYPE_COLOR3F: changed = ImGui::ColorEdit3(id.c_str(), value.f); break;
-        case TYPE_DIR3F: changed = ImGui::DragFloat3(id.c_str(), value.f, 0.01f); break;
-        default: {
-            // Enumerations: the listed labels; an unlisted value shows as its number.
-            const std::vector<EnumValue>* values = panels.GetEnumValues(item.type);
-            std::string current = std::to_string(value.i);
-            if (values)
-                for (const EnumValue& entry : *values)
-                    if (entry.value == value.i)
-                        current = entry.label;
-            if (ImGui::BeginCombo(id.c_str(), current.c_str())) {
-                for (size_t i = 0; values && i < values->size(); ++i) {
-                    const EnumValue& entry = (*values)[i];
-                    const std::string option = entry.label + "##" + std::to_string(i);
-                    if (ImGui::Selectable(option.c_str(), entry.value == value.i)) {
-                        value.i = entry.value;
-                        changed = true;
-                    }
-                }
-                ImGui::EndCombo();
-            }
-            break;
-        }
+        case TYPE_DIR3F: changed = ImGui::DragFloat3(id.c_str(), value.f, 0.01f, 0.0f, 0.0f, "%.2f"); break;
+        default: changed = DrawEnumeration(panels, item, id, value); break;
         }
         ImGui::EndDisabled();
-        HelpTooltip(item);
     }
-    if (changed && !readOnly)
+    // What the widget did, read before anything else is drawn.
+    const bool active = ImGui::IsItemActive();
+    HelpTooltip(item);
+    if (!above && !checkbox) {
+        ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
+        ImGui::TextUnformatted(label.c_str());
+    } else if (above && checkbox) {
+        ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
+        WrappedText(label);
+    }
+    if (readOnly)
+        return;
+    // A widget still active (dragged, or typed into) holds its value; the first frame it is not
+    // (Enter, a click elsewhere, Escape) ends the edit, which is written after drawing. A change
+    // made in one go (a checkbox, a choice from a list) is written at once.
+    if (active && (changed || held)) {
+        panels.HoldEdit(bar.id, item.id, value);
+        m_HeldDrawn = true;
+    } else if (held) {
+        panels.HoldEdit(bar.id, item.id, value);
+        panels.EndEdit();
+    } else if (changed) {
         m_Actions.push_back({bar.id, item.id, false, value});
+    }
+}
+
+bool PanelView::DrawEnumeration(const Panels& panels, const PanelItem& item, const std::string& id, Value& value)
+{
+    // The listed labels; an unlisted value shows as its number.
+    const std::vector<EnumValue>* values = panels.GetEnumValues(item.type);
+    std::string current = std::to_string(value.i);
+    if (values)
+        for (const EnumValue& entry : *values)
+            if (entry.value == value.i)
+                current = entry.label;
+    bool changed = false;
+    if (ImGui::BeginCombo(id.c_str(), current.c_str())) {
+        for (size_t i = 0; values && i < values->size(); ++i) {
+            const EnumValue& entry = (*values)[i];
+            const std::string option = entry.label + "##" + std::to_string(i);
+            if (ImGui::Selectable(option.c_str(), entry.value == value.i)) {
+                value.i = entry.value;
+                changed = true;
+            }
+        }
+        ImGui::EndCombo();
+    }
+    return changed;
 }
 
 void PanelView::DrawHelp(const Panels& panels)
@@ -173,7 +237,7 @@ void PanelView::DrawHelp(const Panels& panels)
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 30.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Help###DevGuiHelp")) {
+    if (ImGui::Begin("Help###DevGuiHelp", nullptr, kBarFlags)) {
         ImGui::TextWrapped("%s", panels.GetGlobalHelp().c_str());
         for (const auto& bar : panels.GetBars()) {
             if (bar->help.empty())

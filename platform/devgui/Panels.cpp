@@ -49,14 +49,28 @@ bool Panels::DeleteBar(BarId bar)
     const auto found = std::find_if(m_Bars.begin(), m_Bars.end(), [bar](const auto& b) { return b->id == bar; });
     if (found == m_Bars.end())
         return false;
+    if (m_Held.bar == bar || !m_Ended.empty()) {
+        // The edits reach their variables before the bar goes; client code may change the bars.
+        if (m_Held.bar == bar)
+            EndEdit();
+        CommitEdits();
+        return DeleteBar(bar);
+    }
     m_Bars.erase(found);
     return true;
 }
 
-void Panels::DeleteAllBars() { m_Bars.clear(); }
+void Panels::DeleteAllBars()
+{
+    m_Held = Held();
+    m_Ended.clear();
+    m_Bars.clear();
+}
 
 void Panels::Clear()
 {
+    m_Held = Held();
+    m_Ended.clear();
     m_Bars.clear();
     m_EnumIds.clear();
     m_EnumValues.clear();

@@ -109,6 +109,19 @@ public:
     bool SetValue(const std::string& bar, const std::string& item, const Value& value);
     bool Press(const std::string& bar, const std::string& item);
 
+    // The edit in progress in a drawn widget (a drag, or a value being typed): its value shows
+    // in place of the variable's until the edit ends, so that the variable changes once per edit.
+    // Holding a value of another variable ends the edit held before.
+    void HoldEdit(BarId bar, uint32_t itemId, const Value& value);
+    // The held value of that variable, or null.
+    const Value* HeldEdit(BarId bar, uint32_t itemId) const;
+    bool HasHeldEdit() const { return m_Held.bar != kNoBar; }
+    // Ends the edit in progress; its write waits for CommitEdits, so no client code runs here.
+    void EndEdit();
+    // Writes each ended edit's value, unless it is the value its variable had when the edit
+    // began. Deleting a bar ends its edit and commits; DeleteAllBars and Clear drop the edits.
+    void CommitEdits();
+
     // Key messages (modifier keys are followed either way). With allowShortcuts, a key-down that
     // matches a shortcut runs it (button press, boolean toggle, next or previous enumeration
     // value, number step) and answers true.
@@ -136,6 +149,13 @@ private:
     CopyCDStringFunction m_CopyCDString = nullptr;
     CopyStdStringFunction m_CopyStdString = nullptr;
     ModifierState m_Modifiers;
+    struct Held {
+        BarId bar = kNoBar;
+        uint32_t item = 0;
+        Value start, value;
+    };
+    Held m_Held;
+    std::vector<Held> m_Ended; // edits ended and not yet written
 };
 
 // Reports a problem with a definition or a call on standard error ("DevGUI: ...").

@@ -32,6 +32,7 @@ void IDevGUI::Terminate()
     m_Initialised = false;
     m_Drawn = false;
     m_KeysTaken.clear();
+    m_ShortcutTyping = false;
     m_ButtonsTaken = 0;
 }
 
@@ -60,28 +61,45 @@ bool IDevGUI::HandleMessage(const win::Message& message)
 {
     if (!m_Initialised)
         return false;
-    m_Gui.ProcessMessage(message);
     devgui::Panels& panels = m_Gui.GetPanels();
     const bool shown = PanelsShown();
+    // The keys are ImGui's while it wants them, or a field is being typed into (as of the end of
+    // the last frame: a field opened in it takes the next key).
+    const bool typing = shown && m_Gui.WantsTextInput();
+    const bool keysWanted = typing || (shown && m_Gui.WantsKeyboard());
     switch (message.code) {
     case win::WM_KEYDOWN:
     case win::WM_SYSKEYDOWN:
-        if (panels.KeyDown(message.vk, shown && !m_Gui.WantsTextInput())) {
+        // A shortcut's key runs the shortcut only: ImGui never sees it, nor the character it
+        // types, so it cannot also type into a field or move between fields.
+        m_ShortcutTyping = panels.KeyDown(message.vk, shown && !typing);
+        if (m_ShortcutTyping) {
             m_KeysTaken.insert(message.vk);
             return true;
         }
-        return shown && m_Gui.WantsKeyboard();
+        m_Gui.ProcessMessage(message);
+        return keysWanted;
     case win::WM_KEYUP:
     case win::WM_SYSKEYUP:
+        m_Gui.ProcessMessage(message);
         panels.KeyUp(message.vk);
         // The key-up of a shortcut belongs to the panels like its key-down.
-        return m_KeysTaken.erase(message.vk) > 0 || (shown && m_Gui.WantsKeyboard());
-    case win::WM_CHAR: return shown && m_Gui.WantsKeyboard();
+        return m_KeysTaken.erase(message.vk) > 0 || keysWanted;
+    case win::WM_CHAR:
+        if (m_ShortcutTyping)
+            return true;
+        m_Gui.ProcessMessage(message);
+        return keysWanted;
     default: break;
     }
+    m_Gui.ProcessMessage(message);
     const win::MouseMessageKind mouse = win::ClassifyMouseMessage(message.code);
     if (!mouse.mouse)
         return false;
+    // A move to a point no panel covers is the game's, also when ImGui still wants the mouse from
+    // the last frame: the pointer has left the panels.
+    if (message.code == win::WM_MOUSEMOVE)
+        return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse() && m_Gui.CoversPoint(message.x, message.y));
     if (!mouse.button)
         return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse());
     // A press is the panels' when ImGui's last frame wanted the mouse, or when it lands on a panel

@@ -34,9 +34,10 @@ public:
     // Draws the panels and any file dialog; the game manager calls it in the editor states only.
     void Draw();
     // The GUI's share of a window message: true when the message is the panels' (a shortcut key,
-    // or input ImGui wants). Only while the panels were drawn in the previous frame. A mouse press
-    // that begins over a panel belongs to the panels until its release, and one that begins
-    // elsewhere belongs to the game until its release.
+    // or input ImGui wants). A shortcut's key and the character it types never reach ImGui;
+    // while a field is being typed into, keys are the field's and run no shortcut. Only while the panels were drawn in
+    // the previous frame. A mouse press that begins over a panel belongs to the panels until its release, and one that
+    // begins elsewhere belongs to the game until its release.
     bool HandleMessage(const win::Message& message);
     // Called as each frame's input begins, before its messages: key releases held back from the
     // last frame (a key let go in the frame it went down in) reach the panels now.
@@ -64,6 +65,7 @@ private:
     bool m_Drawn = false;
     uint64_t m_DrawnFrame = 0;
     std::set<uint32_t> m_KeysTaken; // keys whose key-down ran a shortcut, until their key-up
+    bool m_ShortcutTyping = false;  // the last key-down ran a shortcut: its characters are not typed
     uint32_t m_ButtonsTaken = 0;    // MK_ bits of the mouse buttons pressed over a panel, until released
 };
 

@@ -73,6 +73,7 @@ void CRenderer::Shutdown()
     m_Sprite.reset();
     m_TextSprite.reset();
     m_LineBuffer.reset();
+    m_TopLineBuffer.reset();
     m_QuadBuffer.reset();
     m_Device.reset();
     m_Initialised = false;
@@ -80,6 +81,7 @@ void CRenderer::Shutdown()
     // the next start begins without them.
     m_Lights.clear();
     m_LineVertices.clear();
+    m_TopLineVertices.clear();
     m_Quads.clear();
     m_Triangles.clear();
     m_QuadVertices.clear();

@@ -89,6 +89,8 @@ public:
     // Debug geometry, queued until the frame's flush. Colours on the 0-255 scale are clamped.
     void DrawLine(const CVector3D& from, const CVector3D& to, uint32_t r, uint8_t g, uint8_t b);
     void DrawAABB(const CAABB& box, float r, float g, float b);
+    // A box drawn over everything else (no depth test): seen also inside the model it surrounds.
+    void DrawAABBOnTop(const CAABB& box, float r, float g, float b);
     // The twelve edges of a box given by its corners: bottom face (y low) then top face, each
     // going round the same way, corner i of the bottom below corner i + 4 of the top.
     void DrawBox(const CVector3D (&corners)[8], float r, float g, float b);
@@ -112,6 +114,7 @@ public:
         uint32_t colour;
     };
     const std::vector<DebugVertex>& GetQueuedLines() const { return m_LineVertices; }
+    const std::vector<DebugVertex>& GetQueuedLinesOnTop() const { return m_TopLineVertices; }
     // The vertices of the last quad flush, farthest first, six per quad and three per triangle.
     const std::vector<DebugVertex>& GetLastQuadVertices() const { return m_QuadVertices; }
 
@@ -148,10 +151,11 @@ private:
     CMatrix4 m_World;
     std::vector<CLight> m_Lights;
     std::vector<DebugVertex> m_LineVertices;
+    std::vector<DebugVertex> m_TopLineVertices; // drawn after the others, without the depth test
     std::vector<DebugQuad> m_Quads;
     std::vector<DebugTriangle> m_Triangles;
     std::vector<DebugVertex> m_QuadVertices;
-    std::unique_ptr<gfx::VertexBuffer> m_LineBuffer, m_QuadBuffer;
+    std::unique_ptr<gfx::VertexBuffer> m_LineBuffer, m_TopLineBuffer, m_QuadBuffer;
 };
 
 } // namespace Vesk

@@ -31,24 +31,43 @@ void CRenderer::DrawLine(const CVector3D& from, const CVector3D& to, uint32_t r,
     m_LineVertices.push_back(Vertex(to, colour));
 }
 
-void CRenderer::DrawAABB(const CAABB& box, float r, float g, float b)
+namespace {
+
+// The twelve edges of the box given by its corners (bottom face, then top), as line vertices.
+void QueueBoxEdges(std::vector<CRenderer::DebugVertex>& queue, const CVector3D (&corners)[8], uint32_t colour)
+{
+    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& edge : edges) {
+        queue.push_back(Vertex(corners[edge[0]], colour));
+        queue.push_back(Vertex(corners[edge[1]], colour));
+    }
+}
+
+void QueueAABBEdges(std::vector<CRenderer::DebugVertex>& queue, const CAABB& box, uint32_t colour)
 {
     const CVector3D& lo = box.min;
     const CVector3D& hi = box.max;
     const CVector3D corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
                                   {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    DrawBox(corners, r, g, b);
+    QueueBoxEdges(queue, corners, colour);
+}
+
+} // namespace
+
+void CRenderer::DrawAABB(const CAABB& box, float r, float g, float b)
+{
+    QueueAABBEdges(m_LineVertices, box, PackColour(r, g, b, 255.0f));
+}
+
+void CRenderer::DrawAABBOnTop(const CAABB& box, float r, float g, float b)
+{
+    QueueAABBEdges(m_TopLineVertices, box, PackColour(r, g, b, 255.0f));
 }
 
 void CRenderer::DrawBox(const CVector3D (&corners)[8], float r, float g, float b)
 {
-    const uint32_t colour = PackColour(r, g, b, 255.0f);
-    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    for (const auto& edge : edges) {
-        m_LineVertices.push_back(Vertex(corners[edge[0]], colour));
-        m_LineVertices.push_back(Vertex(corners[edge[1]], colour));
-    }
+    QueueBoxEdges(m_LineVertices, corners, PackColour(r, g, b, 255.0f));
 }
 
 void CRenderer::DrawQuad(const CVector3D& centre, const CVector3D& halfV, const CVector3D& halfU, float r, float g,
@@ -107,20 +126,28 @@ void CRenderer::FlushDebugVertices(gfx::PrimitiveType type, const std::vector<De
 
 void CRenderer::RenderDebugLines()
 {
-    // The queue is emptied every frame, drawn or not, so that it cannot grow without bound.
-    if ((s_DebugDrawFlags & 2) && m_Device && !m_LineVertices.empty()) {
-        m_Device->SetRenderState(gfx::RenderState::ZEnable, s_DebugDrawFlags & 1);
+    // The queues are emptied every frame, drawn or not, so that they cannot grow without bound.
+    if ((s_DebugDrawFlags & 2) && m_Device && (!m_LineVertices.empty() || !m_TopLineVertices.empty())) {
         SetWorldMatrix(CMatrix4());
         if (CCamera* camera = CCameraManager::GetInstance().GetCurrentCamera())
             camera->Update(0.0f);
-        FlushDebugVertices(gfx::PrimitiveType::LineList, m_LineVertices, m_LineBuffer);
+        m_Device->SetRenderState(gfx::RenderState::ZEnable, s_DebugDrawFlags & 1);
+        if (!m_LineVertices.empty())
+            FlushDebugVertices(gfx::PrimitiveType::LineList, m_LineVertices, m_LineBuffer);
+        if (!m_TopLineVertices.empty()) {
+            m_Device->SetRenderState(gfx::RenderState::ZEnable, 0);
+            FlushDebugVertices(gfx::PrimitiveType::LineList, m_TopLineVertices, m_TopLineBuffer);
+            m_Device->SetRenderState(gfx::RenderState::ZEnable, s_DebugDrawFlags & 1);
+        }
     }
     m_LineVertices.clear();
+    m_TopLineVertices.clear();
 }
 
 void CRenderer::DiscardDebugShapes()
 {
     m_LineVertices.clear();
+    m_TopLineVertices.clear();
     m_Quads.clear();
     m_Triangles.clear();
 }

@@ -63,18 +63,24 @@ public:
             At(frame + 12 + i, "mouse move " + Point(x1, y1 - rise * i / 4));
         Click(frame + 18, x1, y1 - rise);
     }
-    // Ctrl+F2 opens the editor over level 1 at frame 120; Tab chooses the Terrain layer, a
-    // Ctrl+right drag tilts the camera and a middle drag pans it; '`' picks Building, N and H widen
-    // the cubic brush to 3 x 3, three clicks on one place and a drag raise the ground; '`' again
-    // picks Painting, 2 the diamond, and a click and a drag paint it. Ends by frame 236.
+    // The editor's view over level 1 as its runs see it: a Ctrl+right drag tilts the camera and
+    // a middle drag pans it. Ends 26 frames after the first.
+    void TurnTheView(int frame)
+    {
+        At(frame, "key down CONTROL");
+        const int f = Drag(frame + 1, "right", 640, 500, 640, 320, 9);
+        At(f, "key up CONTROL");
+        Drag(f + 1, "middle", 890, 300, 640, 180, 10);
+    }
+    // Ctrl+F2 opens the editor over level 1 at frame 120; Tab chooses the Terrain layer and the
+    // view is turned; '`' picks Building, N and H widen the cubic brush to 3 x 3, three clicks on
+    // one place and a drag raise the ground; '`' again picks Painting, 2 the diamond, and a click
+    // and a drag paint it. Ends by frame 236.
     void OpenAndShapeTheGround()
     {
         CtrlTap(120, "F2");
         Tap(140, "TAB");
-        At(150, "key down CONTROL");
-        const int f = Drag(151, "right", 640, 500, 640, 320, 9);
-        At(f, "key up CONTROL");
-        Drag(f + 1, "middle", 890, 300, 640, 180, 10);
+        TurnTheView(150);
         Tap(180, "0xC0");
         for (int frame : {182, 184})
             Tap(frame, "N");

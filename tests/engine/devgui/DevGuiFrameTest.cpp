@@ -1,5 +1,6 @@
 // The developer GUI in the game manager's frame: a bar is drawn while an editor state is on top
-// and not under any other state, and only a frame that drew the panels lets them take keys.
+// and not under any other state, and only a frame that drew the panels lets them take keys; keys
+// typed into a field never run shortcuts, and a shortcut's key types nothing.
 #include "devgui/IDevGUI.h"
 #include "frame/CGameManager.h"
 #include "platform/win/Video.h"
@@ -163,4 +164,78 @@ TEST_F(DevGuiFrameTest, APressThatArrivesWithThePointerOnAPanelIsThePanels)
     m_Game.Update();
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, outsideX, outsideY)));
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, outsideX, outsideY)));
+}
+
+namespace {
+
+win::Message Key(uint32_t code, uint32_t vk)
+{
+    win::Message message;
+    message.code = code;
+    message.vk = vk;
+    return message;
+}
+
+win::Message Typed(uint32_t character)
+{
+    win::Message message;
+    message.code = win::WM_CHAR;
+    message.character = character;
+    return message;
+}
+
+} // namespace
+
+// A number Ctrl+clicked into a text field takes the digits typed in the very next frame, although
+// the digit is also a shortcut of the bar (as the object bar's "1" ticks Random Orientation); a
+// shortcut's key typed while no field is edited runs the shortcut only, and types nothing.
+TEST_F(DevGuiFrameTest, KeysGoToAFieldJustOpenedAndAShortcutTypesNothing)
+{
+    IDevGUI& gui = IDevGUI::GetInstance();
+    Vesk::CDevGUIBar bar = IDevGUI::NewBar("ObjectControlBar");
+    float size = 5.0f;
+    bool randomOrientation = false;
+    ASSERT_TRUE(bar.AddVarRW("Size", devgui::TYPE_FLOAT, &size, ""));
+    ASSERT_TRUE(bar.AddVarRW("RandomOrientationBtn", devgui::TYPE_BOOL, &randomOrientation,
+                             "label='Random Orientation' key=1"));
+    IDevGUI::Define("ObjectControlBar position='100 150' size='200 200' valueswidth=fit");
+    m_Game.PushState(new NamedState("CPlayState"));
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    // A frame, then the next one's input begins, as the window's message pump has it.
+    const auto frame = [&] {
+        m_Game.Update();
+        gui.BeginInputFrame();
+    };
+    frame();
+    frame();
+
+    // The shortcut, with no field edited: the flag ticks and the "1" reaches no field.
+    EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYDOWN, '1')));
+    EXPECT_TRUE(gui.HandleMessage(Typed('1')));
+    EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYUP, '1')));
+    frame();
+    EXPECT_TRUE(randomOrientation);
+    randomOrientation = false;
+    frame();
+
+    // Ctrl+click on the number, then "12" and Enter, each in the frame after the last.
+    gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_CONTROL));
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, 140, 186));
+    gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 140, 186));
+    gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 140, 186));
+    gui.HandleMessage(Key(win::WM_KEYUP, win::VK_CONTROL));
+    frame();
+    for (const uint32_t digit : {'1', '2'}) {
+        EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYDOWN, digit)));
+        EXPECT_TRUE(gui.HandleMessage(Typed(digit)));
+        EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYUP, digit)));
+        frame();
+    }
+    EXPECT_FLOAT_EQ(5.0f, size) << "written before the typing ended";
+    gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_RETURN));
+    gui.HandleMessage(Key(win::WM_KEYUP, win::VK_RETURN));
+    frame();
+    frame();
+    EXPECT_FLOAT_EQ(12.0f, size);
+    EXPECT_FALSE(randomOrientation) << "the digit typed also ran the shortcut";
 }

@@ -481,8 +481,10 @@ TEST_F(GameManagerTest, DrawingOnlyScreenshotsDrawsTheSavedFramesAndTheEditorsFr
 
     for (int frame = 0; frame < 2; ++frame) {
         renderer.DrawLine(CVector3D(), CVector3D(1.0f, 0.0f, 0.0f), 255, 0, 0);
+        renderer.DrawAABBOnTop(CAABB(CVector3D(), 1.0f, 1.0f, 1.0f), 255, 0, 0);
         m_Game->Update();
         EXPECT_TRUE(renderer.GetQueuedLines().empty()) << "frame " << frame;
+        EXPECT_TRUE(renderer.GetQueuedLinesOnTop().empty()) << "frame " << frame;
     }
     EXPECT_EQ(0, draws);
     m_Game->Update();

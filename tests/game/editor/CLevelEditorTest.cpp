@@ -587,8 +587,9 @@ TEST_F(CLevelEditorTest, TheWatcherRefusesNamesTheLevelFileCannotCarryBack)
     EXPECT_EQ(crate->GetName(), "crate7");
 }
 
-// While the editor is open every entity draws its box, the one it is picked by: walls, triggers
-// and markers alike; in play nothing draws.
+// While the editor is open every entity draws its box, the one it is picked by, over the scene
+// (a model never hides its own box): walls, triggers, markers and units alike; in play nothing
+// draws.
 TEST_F(CLevelEditorTest, WhileTheEditorIsOpenEveryEntityDrawsTheBoxItIsPickedBy)
 {
     Play(1);
@@ -596,7 +597,7 @@ TEST_F(CLevelEditorTest, WhileTheEditorIsOpenEveryEntityDrawsTheBoxItIsPickedBy)
     const auto drawnBy = [](const std::string& name) {
         Game::CEntity* entity = Factory().GetEntityByName(name);
         EXPECT_NE(entity, nullptr) << name;
-        const auto& lines = Vesk::CRenderer::GetInstance().GetQueuedLines();
+        const auto& lines = Vesk::CRenderer::GetInstance().GetQueuedLinesOnTop();
         const size_t before = lines.size();
         if (entity)
             entity->Update(0.0f);

@@ -1,6 +1,7 @@
 // The editor's layers over a running level: the Terrain layer shows the terrain brush and takes
 // the camera's keys away, the Spatials layer shows the spatials tool, and every other layer hides
-// both (the brush's highlight cleared). Opening a tool's bar reports no definition problem.
+// both (the brush's highlight cleared). Opening a tool's bar reports no definition problem. Every
+// bar lies inside the window from 1024 pixels wide up.
 #include "../gui/GuiScreenFixture.h"
 
 #include "frame/CGameManager.h"
@@ -16,6 +17,7 @@
 
 #include "devgui/IDevGUI.h"
 #include "render/CCameraManager.h"
+#include "render/CRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +48,23 @@ protected:
         Game::ReleaseCubeRenderer();
         GuiScreenFixture::TearDown();
     }
+
+    CLevelEditor& OpenTheEditorOverLevel1()
+    {
+        Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
+        game.PushState(new Game::CPlayState("CPlayState", 1));
+        Frame();
+        Game::CLevelEditorState::s_OpeningCameraName =
+            Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName();
+        game.PushState(new Game::CLevelEditorState());
+        Frame();
+        return CLevelEditor::GetInstance();
+    }
 };
 
 TEST_F(EditorToolLayersTest, EachLayerShowsItsTool)
 {
-    Vesk::CGameManager& game = Vesk::CGameManager::GetInstance();
-    game.PushState(new Game::CPlayState("CPlayState", 1));
-    Frame();
-    Game::CLevelEditorState::s_OpeningCameraName = Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName();
-    game.PushState(new Game::CLevelEditorState());
-    Frame();
-    CLevelEditor& editor = CLevelEditor::GetInstance();
+    CLevelEditor& editor = OpenTheEditorOverLevel1();
     ASSERT_NE(editor.GetTerrainBrush(), nullptr);
     ASSERT_NE(editor.GetSpatials(), nullptr);
     const devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
@@ -96,6 +104,39 @@ TEST_F(EditorToolLayersTest, EachLayerShowsItsTool)
     Frame();
     EXPECT_EQ(editor.GetTerrainBrush(), nullptr);
     EXPECT_FALSE(shown("SpatialsBar"));
+}
+
+// Each tool's bar and the menu bar lie inside the window at every width the editor is made for
+// (from 1024 up): narrowed where the window leaves less room than it asks, moved left where
+// even the narrowest would run past the edge.
+TEST_F(EditorToolLayersTest, EveryBarLiesInsideTheWindowFrom1024PixelsUp)
+{
+    CLevelEditor& editor = OpenTheEditorOverLevel1();
+    Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
+    const int width = renderer.GetScreenWidth(), height = renderer.GetScreenHeight();
+    const devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
+    const struct {
+        uint32_t layer;
+        const char* bar;
+    } tools[] = {{CLevelEditor::TerrainLayer, "TerrainBar"},
+                 {CLevelEditor::UnitsLayer, "ObjectControlBar"},
+                 {CLevelEditor::SpatialsLayer, "SpatialsBar"},
+                 {CLevelEditor::LinkerLayer, "LinkerBar"},
+                 {CLevelEditor::NoLayers, "Menus"}};
+    for (const int windowWidth : {1024, 1280, 1600}) {
+        renderer.SetBackBufferSize(windowWidth, 768, true);
+        for (const auto& tool : tools) {
+            SCOPED_TRACE(std::to_string(windowWidth) + " " + tool.bar);
+            editor.ChangeLayer(CLevelEditor::NoLayers);
+            editor.ChangeLayer(tool.layer);
+            const devgui::PanelBar* bar = panels.GetBar(panels.FindBar(tool.bar));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_GE(bar->x, 10);
+            EXPECT_LE(bar->x + bar->width, windowWidth - 10);
+            EXPECT_GE(bar->width, 200);
+        }
+    }
+    renderer.SetBackBufferSize(width, height, true);
 }
 
 } // namespace

@@ -116,16 +116,16 @@ TEST_F(CWaveLocationTest, MarkersDrawOnlyWhileTheEditorDisplayIsOn)
     Make(Game::COLLISIONBOX, "wall");
     Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
 
-    size_t before = renderer.GetQueuedLines().size();
-    renderer.DrawAABB(CAABB(), 0, 0, 0);
-    const size_t perBox = renderer.GetQueuedLines().size() - before;
+    size_t before = renderer.GetQueuedLinesOnTop().size();
+    renderer.DrawAABBOnTop(CAABB(), 0, 0, 0);
+    const size_t perBox = renderer.GetQueuedLinesOnTop().size() - before;
     ASSERT_GT(perBox, 0u);
-    before = renderer.GetQueuedLines().size();
+    before = renderer.GetQueuedLinesOnTop().size();
     Factory().UpdateAll(0.1f); // in play
-    EXPECT_EQ(before, renderer.GetQueuedLines().size());
+    EXPECT_EQ(before, renderer.GetQueuedLinesOnTop().size());
 
     Game::CDebugSwitches::GetInstance().m_EditorDisplay = true;
     Factory().UpdateAll(0.1f);
     Game::CDebugSwitches::GetInstance().m_EditorDisplay = false;
-    EXPECT_EQ(before + 3 * perBox, renderer.GetQueuedLines().size()) << "a wave location, a waypoint and a wall";
+    EXPECT_EQ(before + 3 * perBox, renderer.GetQueuedLinesOnTop().size()) << "a wave location, a waypoint and a wall";
 }
