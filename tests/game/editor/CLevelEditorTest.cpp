@@ -423,22 +423,12 @@ TEST_F(CLevelEditorTest, WatcherBarEditsAreUndoable)
     EXPECT_EQ(terraintest::V(crate->GetPosition()), terraintest::V(start));
 }
 
-// A box's corners, rounded to thousandths.
-std::vector<float> Corners(const CAABB& box)
-{
-    std::vector<float> corners;
-    for (const CVector3D& corner : {box.min, box.max})
-        for (float value : {corner.x, corner.y, corner.z})
-            corners.push_back(std::round(value * 1000.0f) / 1000.0f);
-    return corners;
-}
-
 std::vector<float> BoxOf(const std::string& name)
 {
     CAABB box;
     if (const Game::CEntity* entity = Game::CEntityFactory::GetInstance().GetEntityByName(name))
         entity->GetBoundingBox(box);
-    return Corners(box);
+    return terraintest::Corners(box);
 }
 
 // The entity a click picks along a ray straight down through the point, among entities of its
@@ -495,7 +485,7 @@ TEST_F(CLevelEditorTest, WatcherDimensionsTakeEffectAndSaveOrAreReadOnlyPerKind)
         value.f[2] = old.z + 2.0f;
         ASSERT_TRUE(panels.SetValue("EntityWatcherBar", "EntityDimensions", value));
         const CVector3D wanted(old.x * 2.0f, old.y, old.z + 2.0f);
-        const std::vector<float> after = Corners(CAABB(centre, wanted.x, wanted.y, wanted.z));
+        const std::vector<float> after = terraintest::Corners(CAABB(centre, wanted.x, wanted.y, wanted.z));
         EXPECT_EQ(BoxOf(name), after);
         EXPECT_EQ(PickedDownAt(*entity, x, centre.z), entity);
         History().Undo();
@@ -918,15 +908,18 @@ TEST_F(CLevelEditorTest, NewEntitiesGetNamesNoEntityOfTheLevelHolds)
     EXPECT_EQ(held(kept), 1u);
 
     // A trigger linked to the kept crate.
-    auto link = std::make_unique<Game::LinkEntityMessagePacket>();
-    link->m_FirstEntity = Game::EntityHandle(Factory().GetEntityByName(kept));
-    link->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
-    link->m_LinkMode = 1;
-    History().AddMessage(std::move(link));
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/named.xml"));
-    Editor().SaveAs();
-    Answer();
-    ASSERT_EQ(Line27(), "Level saved as named.xml");
+    const auto linkAndSave = [this](const std::string& crate) {
+        auto link = std::make_unique<Game::LinkEntityMessagePacket>();
+        link->m_FirstEntity = Game::EntityHandle(Factory().GetEntityByName(crate));
+        link->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
+        link->m_LinkMode = 1;
+        History().AddMessage(std::move(link));
+        m_Dialogs->QueueChoice(m_Dir.File("assets/levels/named.xml"));
+        Editor().SaveAs();
+        Answer();
+        return Line27();
+    };
+    ASSERT_EQ(linkAndSave(kept), "Level saved as named.xml");
 
     // The level played again: a crate made now takes a name of its own, kept through undo and redo.
     Editor().Resume();
@@ -946,15 +939,7 @@ TEST_F(CLevelEditorTest, NewEntitiesGetNamesNoEntityOfTheLevelHolds)
     History().Redo();
     EXPECT_EQ(held(made), 1u);
     EXPECT_EQ(held(kept), 1u);
-    auto again = std::make_unique<Game::LinkEntityMessagePacket>();
-    again->m_FirstEntity = Game::EntityHandle(Factory().GetEntityByName(made));
-    again->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
-    again->m_LinkMode = 1;
-    History().AddMessage(std::move(again));
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/named.xml"));
-    Editor().SaveAs();
-    Answer();
-    ASSERT_EQ(Line27(), "Level saved as named.xml");
+    ASSERT_EQ(linkAndSave(made), "Level saved as named.xml");
 
     // Every name of the saved file is one entity's, and the links hold each crate once.
     Editor().Resume();

@@ -3,6 +3,8 @@
 // either side being destroyed.
 #include "TriggerTestSupport.h"
 
+#include "../terrain/TerrainTestSupport.h"
+
 #include "core/CXmlDocument.h"
 #include "game/controllers/CPlayerController.h"
 #include "game/entities/CSoundTrigger.h"
@@ -68,16 +70,6 @@ protected:
         }
     }
 };
-
-// A box's corners, rounded to thousandths.
-std::vector<float> Corners(const CAABB& box)
-{
-    std::vector<float> corners;
-    for (const CVector3D& corner : {box.min, box.max})
-        for (float value : {corner.x, corner.y, corner.z})
-            corners.push_back(std::round(value * 1000.0f) / 1000.0f);
-    return corners;
-}
 
 std::string Attributes(const Vesk::CXmlElement& element)
 {
@@ -504,7 +496,7 @@ TEST_F(CGameTriggerTest, ANewSizeTakesEffectAtOnceForKindsThatKeepIt)
     ASSERT_TRUE(trigger->SetDimensions(CVector3D(14, 4, 4)));
     CAABB large;
     trigger->GetBoundingBox(large);
-    EXPECT_EQ((std::vector<float>{-7, -2, -2, 7, 2, 2}), Corners(large));
+    EXPECT_EQ((std::vector<float>{-7, -2, -2, 7, 2, 2}), terraintest::Corners(large));
     EXPECT_EQ(Vesk::BODY_NO_CONTACT_RESPONSE, trigger->GetBody()->GetBodyType());
     Frame();
     EXPECT_EQ(Game::COLLISION_ONENTER, trigger->GetEvent(runner));
@@ -512,7 +504,7 @@ TEST_F(CGameTriggerTest, ANewSizeTakesEffectAtOnceForKindsThatKeepIt)
     ASSERT_TRUE(trigger->SetDimensions(CVector3D(4, 4, 4)));
     CAABB back;
     trigger->GetBoundingBox(back);
-    EXPECT_EQ(Corners(small), Corners(back));
+    EXPECT_EQ(terraintest::Corners(small), terraintest::Corners(back));
     Frame();
     EXPECT_EQ(Game::COLLISION_ONEXIT, trigger->GetEvent(runner));
 
@@ -525,7 +517,7 @@ TEST_F(CGameTriggerTest, ANewSizeTakesEffectAtOnceForKindsThatKeepIt)
     ASSERT_TRUE(wall->SetDimensions(CVector3D(2, 2, 38)));
     CAABB wallBox;
     wall->GetBoundingBox(wallBox);
-    EXPECT_EQ((std::vector<float>{-1, -1, 1, 1, 1, 39}), Corners(wallBox));
+    EXPECT_EQ((std::vector<float>{-1, -1, 1, 1, 1, 39}), terraintest::Corners(wallBox));
     EXPECT_EQ(Vesk::BODY_STATIC, wall->GetBody()->GetBodyType());
 
     const CVector3D runnerSize = runner->GetDimensions();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -64,6 +65,16 @@ using Cell = std::tuple<unsigned, unsigned, unsigned>; // w, d, h
 // A vector as a comparable, printable value.
 using Vec = std::tuple<float, float, float>;
 inline Vec V(const CVector3D& v) { return Vec(v.x, v.y, v.z); }
+
+// A box's corners, rounded to thousandths.
+inline std::vector<float> Corners(const CAABB& box)
+{
+    std::vector<float> corners;
+    for (const CVector3D& corner : {box.min, box.max})
+        for (float value : {corner.x, corner.y, corner.z})
+            corners.push_back(std::round(value * 1000.0f) / 1000.0f);
+    return corners;
+}
 
 inline Cell CellOf(const CVector3D& meshPosition)
 {
