@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Game {
 
@@ -65,7 +66,7 @@ void CApparationController::BuildBehaviour()
                       "alivestate");
     AddBehaviourState("alive_attack", On<C>(&C::VolleyEnter), On<C>(&C::VolleyUpdate), nullptr, "alivestate");
 
-    AddBehaviourTransition("alive_wander", "alive_attack", When<C>(&C::RefreshTargets));
+    AddBehaviourTransition("alive_wander", "alive_attack", When<C>(&C::SeesTargetInReach));
     AddBehaviourTransition("alive_attack", "alive_wander", When<C>(&C::VolleyIsOver));
 }
 
@@ -78,6 +79,33 @@ void CApparationController::BuildAnimations()
 }
 
 bool CApparationController::ChooseIdleTurn() { return !m_TurnedAway && CEnemyController::ChooseIdleTurn(); }
+
+float CApparationController::GetShotReach() const
+{
+    if (const AttackRecord* shot = CAttackPool::GetInstance().FindDefinition(kFireball))
+        return shot->m_Speed * shot->m_Persist;
+    const CCharacter* owner = GetOwner();
+    return owner ? owner->m_AttackRadius : 0.0f;
+}
+
+bool CApparationController::ReachesTarget(const CCharacter& target) const
+{
+    const CCharacter* owner = GetOwner();
+    const float reach = GetShotReach();
+    return owner && DistanceSquared(target.GetPosition(), owner->GetPosition()) <= reach * reach;
+}
+
+bool CApparationController::SeesTargetInReach()
+{
+    std::vector<CEntity*> nearTargets;
+    std::vector<CEntity*> seenTargets;
+    ScanForTargets(nearTargets, seenTargets);
+    nearTargets.insert(nearTargets.end(), seenTargets.begin(), seenTargets.end());
+    for (const CEntity* target : nearTargets)
+        if (const auto* character = dynamic_cast<const CCharacter*>(target); character && ReachesTarget(*character))
+            return RefreshTargets();
+    return false;
+}
 
 // The common states.
 
@@ -152,7 +180,8 @@ void CApparationController::VolleyUpdate(float dt)
 
 bool CApparationController::VolleyIsOver()
 {
-    if (GetTarget() && RefreshTargets() && m_ShotsFired < m_VolleySize)
+    const CCharacter* target = GetTargetCharacter();
+    if (target && RefreshTargets() && ReachesTarget(*target) && m_ShotsFired < m_VolleySize)
         return false;
     TurnAway();
     return true;

@@ -111,11 +111,11 @@ void CEnemyController::WanderEnter()
         RequestAnimation("WALK");
     }
     ClearTarget();
-    // An enemy sent at a target it cannot see heads for it.
+    // An enemy sent at a target it cannot see, or cannot reach from here, heads for it.
     CCharacter* sent = GetWaveTarget();
     if (sent) {
         SetTarget(sent);
-        if (!RefreshTargets()) {
+        if (!RefreshTargets() || !ReachesTarget(*sent)) {
             m_IdleTurn = false;
             m_WanderDirection = Horizontal(sent->GetPosition() - owner->GetPosition());
             RequestAnimation("WALK");

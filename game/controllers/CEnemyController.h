@@ -168,6 +168,14 @@ protected:
     void WanderUpdate(float dt);
     // Whether the next wander turn stands still: after an idle turn it walks, otherwise at random.
     virtual bool ChooseIdleTurn();
+    // Whether the enemy's attack reaches the target from where it stands. The kinds that close in
+    // on whatever they see answer true; one that attacks from where it sees a target answers
+    // for its own reach, and its wander heads for a target it was sent at beyond that reach.
+    virtual bool ReachesTarget(const CCharacter& target) const
+    {
+        (void)target;
+        return true;
+    }
 
     // Seek: runs through the target at pursue speed, avoiding the others of the group.
     void SeekEnter();

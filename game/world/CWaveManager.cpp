@@ -9,6 +9,7 @@
 #include "game/controllers/IController.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/entities/CGameTrigger.h"
 #include "game/entities/CLocationBasedSpawnerTrigger.h"
 #include "game/entities/CTriggerModifierTrigger.h"
 #include "game/entities/SpawnerCore.h"
@@ -88,6 +89,8 @@ void CWaveManager::Shutdown()
     m_OnHold = true;
     m_WavesReady = false;
     m_Started = false;
+    m_BossFreed = false;
+    m_HeldBossTriggers.clear();
 }
 
 void CWaveManager::CreateGlobalTrigger()
@@ -249,10 +252,11 @@ bool CWaveManager::AddGroup(Vesk::CXmlElement group, int wave, int groupIndex, i
 
 void CWaveManager::Update(float dt)
 {
+    HoldBossTriggers();
     if (m_AllWavesCleared)
         return;
     // A level's boss ends it: a boss still waiting for the player holds the level open.
-    if (m_AllWavesSpawned && CGameServices::GetInstance().AllEnemiesDefeated() && !BossWaits()) {
+    if (AreWavesBeaten() && !BossWaits()) {
         m_AllWavesCleared = true;
         SetWaveText(std::string());
         return;
@@ -272,6 +276,32 @@ void CWaveManager::Update(float dt)
     if (status == Vesk::TRIGGER_STATE_WAITING_FIRE && m_PreviousTriggerStatus != Vesk::TRIGGER_STATE_WAITING_FIRE)
         m_Banner.Show("WAVE " + std::to_string(GetWaveNumber()) + " COMMENCING", m_RetargetPeriod);
     m_PreviousTriggerStatus = status;
+}
+
+bool CWaveManager::AreWavesBeaten() const
+{
+    return m_AllWavesSpawned && GetRemainingEnemies() == 0 && CGameServices::GetInstance().AllEnemiesDefeated();
+}
+
+void CWaveManager::HoldBossTriggers()
+{
+    if (m_BossFreed)
+        return;
+    if (AreWavesBeaten()) {
+        m_BossFreed = true;
+        for (const EntityHandle& handle : m_HeldBossTriggers)
+            if (auto* trigger = handle.GetAs<CGameTrigger>())
+                trigger->SetState(Vesk::TRIGGER_STATE_AWAKE);
+        m_HeldBossTriggers.clear();
+        return;
+    }
+    for (CEntity* entity : Factory().FindByType(BOSS_EVENT_TRIGGER)) {
+        auto* trigger = dynamic_cast<CGameTrigger*>(entity);
+        if (!trigger || trigger->GetState() != Vesk::TRIGGER_STATE_AWAKE)
+            continue;
+        trigger->SetState(Vesk::TRIGGER_STATE_SLEEPING);
+        m_HeldBossTriggers.emplace_back(trigger);
+    }
 }
 
 void CWaveManager::Retarget()
