@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace Game {
 
@@ -80,31 +79,19 @@ void CApparationController::BuildAnimations()
 
 bool CApparationController::ChooseIdleTurn() { return !m_TurnedAway && CEnemyController::ChooseIdleTurn(); }
 
-float CApparationController::GetShotReach() const
-{
-    if (const AttackRecord* shot = CAttackPool::GetInstance().FindDefinition(kFireball))
-        return shot->m_Speed * shot->m_Persist;
-    const CCharacter* owner = GetOwner();
-    return owner ? owner->m_AttackRadius : 0.0f;
-}
-
 bool CApparationController::ReachesTarget(const CCharacter& target) const
 {
     const CCharacter* owner = GetOwner();
-    const float reach = GetShotReach();
-    return owner && DistanceSquared(target.GetPosition(), owner->GetPosition()) <= reach * reach;
+    return owner &&
+           DistanceSquared(target.GetPosition(), owner->GetPosition()) <= owner->m_AttackRadius * owner->m_AttackRadius;
 }
 
 bool CApparationController::SeesTargetInReach()
 {
-    std::vector<CEntity*> nearTargets;
-    std::vector<CEntity*> seenTargets;
-    ScanForTargets(nearTargets, seenTargets);
-    nearTargets.insert(nearTargets.end(), seenTargets.begin(), seenTargets.end());
-    for (const CEntity* target : nearTargets)
-        if (const auto* character = dynamic_cast<const CCharacter*>(target); character && ReachesTarget(*character))
-            return RefreshTargets();
-    return false;
+    if (!RefreshTargets())
+        return false;
+    const CCharacter* sent = GetWaveTarget();
+    return !sent || ReachesTarget(*sent);
 }
 
 // The common states.
@@ -180,8 +167,7 @@ void CApparationController::VolleyUpdate(float dt)
 
 bool CApparationController::VolleyIsOver()
 {
-    const CCharacter* target = GetTargetCharacter();
-    if (target && RefreshTargets() && ReachesTarget(*target) && m_ShotsFired < m_VolleySize)
+    if (GetTarget() && SeesTargetInReach() && m_ShotsFired < m_VolleySize)
         return false;
     TurnAway();
     return true;

@@ -111,6 +111,7 @@ void CEnemyController::WanderEnter()
         RequestAnimation("WALK");
     }
     ClearTarget();
+    m_HeadingForSent = false;
     // An enemy sent at a target it cannot see, or cannot reach from here, heads for it.
     CCharacter* sent = GetWaveTarget();
     if (sent) {
@@ -119,6 +120,7 @@ void CEnemyController::WanderEnter()
             m_IdleTurn = false;
             m_WanderDirection = Horizontal(sent->GetPosition() - owner->GetPosition());
             RequestAnimation("WALK");
+            m_HeadingForSent = true;
         }
     }
     m_WanderTimer = RandomRange(0.0f, kWanderTurnTime);
@@ -139,7 +141,9 @@ void CEnemyController::WanderStep(float dt)
         m_Behaviour->RestartState(Machine::kDeepest);
         return;
     }
-    if (!m_IdleTurn)
+    if (m_HeadingForSent)
+        HeadFor(*owner, owner->GetPosition() + m_WanderDirection * kWanderStep, dt);
+    else if (!m_IdleTurn)
         owner->MoveTo(owner->GetPosition() + m_WanderDirection * kWanderStep, true);
 }
 
@@ -160,17 +164,40 @@ void CEnemyController::SeekEnter()
     JoinGroup(CControllerManager::kCollisionAvoidanceName);
     owner->m_CurrentSpeed = owner->m_PursueSpeed;
     RequestAnimation("WALK");
+    m_StuckFrom = owner->GetPosition();
+    m_StuckTimer = 0.0f;
+    m_DetourTimer = 0.0f;
+    m_Detours = 0;
 }
 
 void CEnemyController::SeekUpdate(float dt)
 {
-    (void)dt;
     CCharacter* owner = GetOwner();
     CVector3D point;
     if (!owner || owner->m_StunTimer > 0.0f || owner->m_Suspend || !GetTargetPoint(point))
         return;
-    const CVector3D through = point + Horizontal(point - owner->GetPosition()) * kRunThrough;
-    owner->MoveTo(through, true);
+    HeadFor(*owner, point + Horizontal(point - owner->GetPosition()) * kRunThrough, dt);
+}
+
+void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float dt)
+{
+    const CVector3D& at = owner.GetPosition();
+    if (m_DetourTimer > 0.0f) {
+        m_DetourTimer -= dt;
+        const CVector3D way = Horizontal(point - at);
+        const float side = (m_Detours / 2) % 2 == 0 ? 1.0f : -1.0f;
+        owner.MoveTo(at + CVector3D(-way.z, 0.0f, way.x) * (side * kWanderStep), true);
+        return;
+    }
+    m_StuckTimer += dt;
+    if (m_StuckTimer >= kStuckTime) {
+        const bool held = DistanceSquared(at, m_StuckFrom) < kStuckProgress * kStuckProgress;
+        m_Detours = held ? m_Detours + 1 : 0;
+        m_DetourTimer = held ? kDetourTime : 0.0f;
+        m_StuckFrom = at;
+        m_StuckTimer = 0.0f;
+    }
+    owner.MoveTo(point, true);
 }
 
 void CEnemyController::MeleeAttackEnter()

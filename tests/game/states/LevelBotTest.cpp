@@ -252,13 +252,14 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         << "a score of " << score << " did not earn a highscore entry";
 }
 
-// A player who never walks and only presses attack, six times a second, where level 1 starts it:
-// every enemy its waves send comes to it, so it clears the level.
-class LevelStandTest : public playtest::PlayFixture {};
+// A player who never walks and only presses attack, six times a second, where the level starts it
+// (each swing turns it to the nearest enemy): every enemy the waves of levels 1 and 2 send comes to
+// it, ghosts too, so it clears the level.
+class LevelStandTest : public playtest::PlayFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_F(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsLevelOne)
+TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsTheLevel)
 {
-    Game::CPlayState* play = Play("", 1);
+    Game::CPlayState* play = Play("", GetParam());
     ASSERT_NE(nullptr, Player());
     const auto key = [](uint32_t code) {
         win::Message m;
@@ -288,6 +289,11 @@ TEST_F(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsLevelOne)
     EXPECT_TRUE(Waves().AreAllWavesCleared()) << Waves().GetRemainingEnemies() << " enemies never came";
     EXPECT_EQ("endgame", play->GetSubStateName());
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelStandTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "level" + std::to_string(info.param);
+                         });
 
 // A player who dies in play is shown the revive plate once its death move is over, and the plate
 // stays up while it lies dead; its picture is kept as LevelBotTest_revive.bmp.
