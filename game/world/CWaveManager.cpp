@@ -34,19 +34,22 @@ const CVector3D kTemplateParking(0.0f, -1000.0f, 0.0f);
 
 CEntityFactory& Factory() { return CEntityFactory::GetInstance(); }
 
-// A boss stands in the level still waiting for its trigger: a living character whose boss
-// controller is not yet enabled.
-bool BossWaits()
+// The living bosses whose controllers are enabled (awake) or not (waiting for their trigger).
+int CountBosses(bool awake)
 {
+    int count = 0;
     for (const auto& entry : Factory().GetLiveEntities()) {
         const CEntity& entity = *entry.second;
         const IController* controller = entity.GetController();
-        if (entity.GetType() == GENERIC_CHARACTER && controller && controller->GetControllerType() == BIGBOSS &&
-            !controller->m_Enabled && entity.m_LifeState != LIFE_DYING && entity.m_LifeState != LIFE_DEAD)
-            return true;
+        count += entity.GetType() == GENERIC_CHARACTER && controller && controller->GetControllerType() == BIGBOSS &&
+                 controller->m_Enabled == awake && entity.m_LifeState != LIFE_DYING &&
+                 entity.m_LifeState != LIFE_DEAD;
     }
-    return false;
+    return count;
 }
+
+// A boss stands in the level still waiting for its trigger.
+bool BossWaits() { return CountBosses(false) > 0; }
 
 } // namespace
 
@@ -392,8 +395,9 @@ int CWaveManager::GetRemainingEnemies() const
     }
     if (!registered)
         return 0;
-    remaining += CGameServices::GetInstance().GetRemainingEnemyCount();
-    return static_cast<int>(std::min<int64_t>(remaining, kMaxWaveEnemyTotal));
+    // An awake boss fights after the waves and is none of theirs.
+    remaining += CGameServices::GetInstance().GetRemainingEnemyCount() - CountBosses(true);
+    return static_cast<int>(std::clamp<int64_t>(remaining, 0, kMaxWaveEnemyTotal));
 }
 
 } // namespace Game

@@ -67,8 +67,9 @@ public:
     int GetWaveNumber() const;
     // The enemy total of the wave that started last; 0 before the first.
     int GetWaveEnemyTotal() const;
-    // What the spawners of the wave that started last have still to spawn, plus the live enemies;
-    // 0 before the first wave or when that wave has no spawner; at most kMaxWaveEnemyTotal.
+    // What the spawners of the wave that started last have still to spawn, plus the live enemies
+    // (an awake boss aside); 0 before the first wave or when that wave has no spawner; at most
+    // kMaxWaveEnemyTotal.
     int GetRemainingEnemies() const;
     void SetHudHidden(bool hidden);
     bool IsHudHidden() const { return m_Banner.IsHidden(); }

@@ -100,6 +100,7 @@ TEST_F(LevelBossTest, TheBossWakesOnlyAfterTheLastWaveAndTheLevelEndsOnlyWithIts
     for (int f = 0; f < 120; ++f)
         Step();
     EXPECT_EQ("running", play->GetSubStateName()) << "cleared while the boss fights";
+    EXPECT_EQ(0, Waves().GetRemainingEnemies()) << "the boss counted among the last wave's enemies";
     Boss()->m_Health = 0;
     EXPECT_TRUE(StepUntil([play] { return play->GetSubStateName() == "endgame"; }));
     EXPECT_TRUE(Waves().AreAllWavesCleared());
