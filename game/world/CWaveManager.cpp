@@ -42,8 +42,7 @@ int CountBosses(bool awake)
         const CEntity& entity = *entry.second;
         const IController* controller = entity.GetController();
         count += entity.GetType() == GENERIC_CHARACTER && controller && controller->GetControllerType() == BIGBOSS &&
-                 controller->m_Enabled == awake && entity.m_LifeState != LIFE_DYING &&
-                 entity.m_LifeState != LIFE_DEAD;
+                 controller->m_Enabled == awake && entity.m_LifeState != LIFE_DYING && entity.m_LifeState != LIFE_DEAD;
     }
     return count;
 }
