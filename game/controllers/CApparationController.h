@@ -1,10 +1,10 @@
 // CApparationController: drives a ghost. It drifts about in short random legs, stops when the
 // player comes into view or range (a ghost a wave sent at the player heads for it until it is
 // within the attack radius, and only there) and fires a volley of one to three fireballs, one
-// attack cooldown apart, each heralded by a gathering burst of its own particle emitter; then it turns
-// away at a random angle and drifts on, and from its first fight on it never stands idle. Once hit
-// it dodges now and then for a while, and it dies by playing its death clip to the end. It owns the
-// burst emitter and keeps it registered with the particle manager while attached.
+// attack cooldown apart, each heralded by a gathering burst of its own particle emitter; then it
+// turns away at a random angle and drifts on, and from its first fight on it never stands idle.
+// Once hit it dodges now and then for a while, and it dies by playing its death clip to the end.
+// It owns the burst emitter and keeps it registered with the particle manager while attached.
 #pragma once
 
 #include "game/controllers/CEnemyController.h"

@@ -184,7 +184,8 @@ void CBoarController::MeetBodiesAhead(CCharacter& owner, float dt)
     const CVector3D size = box.max - box.min;
     float allowed = speed * dt;
     for (const CEntity* other : CEntityFactory::GetInstance().FindByType(GENERIC_CHARACTER)) {
-        if (other == &owner || !other->GetBody())
+        // The fallen answer no contacts and stop nothing.
+        if (other == &owner || !other->GetBody() || other->m_LifeState != LIFE_ALIVE)
             continue;
         const CAABB otherBox = other->GetBody()->GetAABB();
         const CVector3D otherSize = otherBox.max - otherBox.min;

@@ -5,9 +5,12 @@
 #include "game/controllers/CControllerManager.h"
 #include "game/entities/CCharacter.h"
 #include "game/skills/CGlobalSkillList.h"
+#include "math/Angles.h"
 #include "math/GameMath.h"
 #include "math/Random.h"
 #include "physics/CRigidBody.h"
+
+#include <iterator>
 
 namespace Game {
 
@@ -184,9 +187,11 @@ void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float 
     const CVector3D& at = owner.GetPosition();
     if (m_DetourTimer > 0.0f) {
         m_DetourTimer -= dt;
-        const CVector3D way = Horizontal(point - at);
-        const float side = (m_Detours / 2) % 2 == 0 ? 1.0f : -1.0f;
-        owner.MoveTo(at + CVector3D(-way.z, 0.0f, way.x) * (side * kWanderStep), true);
+        // Aside one way, then the other, then back and aside when both are shut.
+        static const float kDetourAngles[] = {90.0f / kDegreesPerRadian, -90.0f / kDegreesPerRadian,
+                                              135.0f / kDegreesPerRadian, -135.0f / kDegreesPerRadian};
+        const float angle = kDetourAngles[static_cast<size_t>(m_Detours - 1) % std::size(kDetourAngles)];
+        owner.MoveTo(at + RotatedAboutUp(Horizontal(point - at), angle) * kWanderStep, true);
         return;
     }
     m_StuckTimer += dt;

@@ -38,7 +38,8 @@ public:
     static constexpr float kFleeSafeDistance = 80.0f;
     // A seek (or a wander turn heading for the target it was sent at) that got less far than
     // kStuckProgress in kStuckTime seconds is held up by something in its way (a pillar, a tomb):
-    // it steps aside, square to its way, for kDetourTime, on one side twice and then on the other.
+    // it steps aside for kDetourTime, square to its way on one side, then on the other, then back
+    // and aside on each side, and round again while it stays held.
     static constexpr float kStuckTime = 0.5f;
     static constexpr float kStuckProgress = 1.0f;
     static constexpr float kDetourTime = 1.0f;
