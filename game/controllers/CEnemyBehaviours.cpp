@@ -223,6 +223,10 @@ void CEnemyController::MeleeAttackUpdate(float dt)
     if (!owner || owner->m_StunTimer > 0.0f || owner->m_Suspend || !owner->GetMoveQueue().IsEmpty())
         return;
     FaceTarget();
+    // A due attack waits, wanted, until the attack flock lets it go: a flag lowered again the next
+    // frame could fall each time on the update that only opens the flock's next window.
+    if (owner->m_Attacking)
+        return;
     if (CountDown(&m_AttackCountdown, dt)) {
         const CCharacter* target = GetTargetCharacter();
         if (target && IsAlive(*target)) {
@@ -232,7 +236,6 @@ void CEnemyController::MeleeAttackUpdate(float dt)
         }
         ClearTarget();
     }
-    owner->m_Attacking = false;
 }
 
 void CEnemyController::MeleeAttackExit()

@@ -29,7 +29,8 @@ void PrintTo(const WaveKind& kind, std::ostream* out) { *out << kind.level << "_
 class WaveEnemyReachTest : public playtest::PlayFixture, public ::testing::WithParamInterface<WaveKind> {
 protected:
     static constexpr float kStep = 1.0f / 30.0f;
-    static constexpr float kBound = 60.0f;
+    // The golem, the slowest, walks round the tombs of level 3 in about a minute.
+    static constexpr float kBound = 120.0f;
 
     // The range its attack reaches from: the boar's run, the attack radius of the kinds that
     // strike (or shoot) where they stop.
