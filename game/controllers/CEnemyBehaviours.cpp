@@ -10,6 +10,7 @@
 #include "math/Random.h"
 #include "physics/CRigidBody.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace Game {
@@ -198,7 +199,8 @@ void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float 
     if (m_StuckTimer >= kStuckTime) {
         const bool held = DistanceSquared(at, m_StuckFrom) < kStuckProgress * kStuckProgress;
         m_Detours = held ? m_Detours + 1 : 0;
-        m_DetourTimer = held ? kDetourTime : 0.0f;
+        const float speed = std::max(owner.m_CurrentSpeed * owner.m_SpeedFactor, kMinDetourSpeed);
+        m_DetourTimer = held ? kDetourDistance / speed : 0.0f;
         m_StuckFrom = at;
         m_StuckTimer = 0.0f;
     }

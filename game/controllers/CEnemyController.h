@@ -38,11 +38,13 @@ public:
     static constexpr float kFleeSafeDistance = 80.0f;
     // A seek (or a wander turn heading for the target it was sent at) that got less far than
     // kStuckProgress in kStuckTime seconds is held up by something in its way (a pillar, a tomb):
-    // it steps aside for kDetourTime, square to its way on one side, then on the other, then back
-    // and aside on each side, and round again while it stays held.
+    // it steps aside kDetourDistance (as long as that takes at its speed, never slower than
+    // kMinDetourSpeed), square to its way on one side, then on the other, then back and aside on
+    // each side, and round again while it stays held.
     static constexpr float kStuckTime = 0.5f;
     static constexpr float kStuckProgress = 1.0f;
-    static constexpr float kDetourTime = 1.0f;
+    static constexpr float kDetourDistance = 16.0f;
+    static constexpr float kMinDetourSpeed = 1.0f;
     // Flight starts at or below this share of the own health while the target has at least the
     // second share left.
     static constexpr float kFleeOwnRatio = 0.45f;

@@ -93,6 +93,7 @@ void CWaveManager::Shutdown()
     m_Started = false;
     m_BossFreed = false;
     m_HeldBossTriggers.clear();
+    m_RetargetTimer = 0.0f;
 }
 
 void CWaveManager::CreateGlobalTrigger()
