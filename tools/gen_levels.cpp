@@ -286,7 +286,7 @@ Hazards LevelHazards(const std::string& level)
     if (level == "arena2")
         return {{}, {{50, 28}, {78, 14}}, std::nullopt};
     if (level == "purpleroom")
-        return {{{25, 14}, {26, 29}, {56, 14}, {55, 31}, {94, 10}, {94, 30}},
+        return {{{25, 14}, {26, 29}, {56, 14}, {55, 35}, {94, 10}, {94, 30}},
                 {{41, 30}, {88, 20}},
                 BossPlacement{{98, 28}, CVector3D(28, 40, 28)}};
     return {};

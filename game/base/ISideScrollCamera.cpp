@@ -4,10 +4,12 @@
 
 namespace Game {
 
-void ISideScrollCamera::LockCurrentCamera()
+void ISideScrollCamera::LockCurrentCamera(CEntity* focus)
 {
-    if (auto* camera = dynamic_cast<ISideScrollCamera*>(Vesk::CCameraManager::GetInstance().GetCurrentCamera()))
+    if (auto* camera = dynamic_cast<ISideScrollCamera*>(Vesk::CCameraManager::GetInstance().GetCurrentCamera())) {
+        camera->SetLockFocus(focus);
         camera->ChangeState("LockCameraState");
+    }
 }
 
 } // namespace Game

@@ -15,7 +15,7 @@ CSideScrollCamera::CSideScrollCamera() : m_StateMachine(std::make_unique<StateMa
                              nullptr);
     m_StateMachine->AddState("FollowWaypointsState", nullptr, &CSideScrollCamera::UpdateFollowWaypoints, nullptr,
                              nullptr);
-    m_StateMachine->AddState("LockCameraState", nullptr, nullptr, nullptr, nullptr);
+    m_StateMachine->AddState("LockCameraState", nullptr, &CSideScrollCamera::UpdateLockFocus, nullptr, nullptr);
     m_Rate = kRate;
 }
 
@@ -70,6 +70,39 @@ void CSideScrollCamera::UpdateFollowWaypoints(float dt)
     m_TargetEye = FollowEyeFor(m_TargetLookAt);
 }
 
+void CSideScrollCamera::UpdateLockFocus(float dt)
+{
+    (void)dt;
+    const CEntity* focus = m_LockFocus.Get();
+    CVector3D centre;
+    if (!focus || !GetPlayerGroupCentre(centre))
+        return;
+    const CVector3D& other = focus->GetPosition();
+    const CVector3D lookAt = centre + (other - centre) * 0.5f;
+    const CVector3D away = m_Offset * (kFollowDistance / m_Zoom);
+    const auto framesBoth = [&](float back) {
+        return Frames(lookAt + away * back, lookAt, centre) && Frames(lookAt + away * back, lookAt, other);
+    };
+    float back = 1.0f;
+    while (back < kMaxFrameBack && !framesBoth(back))
+        back += kFrameStep;
+    m_TargetLookAt = lookAt;
+    m_TargetEye = lookAt + away * back;
+}
+
+bool CSideScrollCamera::Frames(const CVector3D& eye, const CVector3D& lookAt, const CVector3D& point) const
+{
+    const CVector3D forward = (lookAt - eye).GetNormalized();
+    const CVector3D right = forward.Cross(m_Up).GetNormalized();
+    const CVector3D up = right.Cross(forward);
+    const CVector3D to = point - eye;
+    const float depth = to.Dot(forward);
+    if (!(depth > m_Near))
+        return false;
+    const float halfHeight = std::tan(0.5f * m_FieldOfView) * kFrameShare * depth;
+    return std::fabs(to.Dot(up)) <= halfHeight && std::fabs(to.Dot(right)) <= halfHeight * m_Aspect;
+}
+
 void CSideScrollCamera::Reset()
 {
     CVector3D centre;
@@ -79,6 +112,7 @@ void CSideScrollCamera::Reset()
     m_LookAt = CVector3D(centre.x, centre.y - kLookBelow, centre.z + kResetLookAhead);
     m_TargetLookAt = CVector3D(centre.x, centre.y - kLookBelow, centre.z);
     m_TargetEye = FollowEyeFor(m_TargetLookAt);
+    m_LockFocus.Reset();
     m_StateMachine->ChangeState("FollowEntitiesState");
     UpdateAnglesFromLookAt();
 }
@@ -96,6 +130,8 @@ void CSideScrollCamera::Update(float dt)
 }
 
 void CSideScrollCamera::ChangeState(const std::string& name) { m_StateMachine->ChangeState(name); }
+
+void CSideScrollCamera::SetLockFocus(CEntity* focus) { m_LockFocus = EntityHandle(focus); }
 
 std::string CSideScrollCamera::GetStateName() const
 {

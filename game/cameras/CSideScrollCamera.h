@@ -1,8 +1,10 @@
 // CSideScrollCamera: the game camera of play, registered as "sidescrolling". A hierarchical state
 // machine decides its targets: "FollowEntitiesState" follows the centre of the living players,
 // "FollowWaypointsState" follows them and bends the target onto a path of waypoint entities, and
-// "LockCameraState" leaves the targets where they are. It owns its state machine; the followed
-// entity and the waypoints are held by checked handles, so entities may go at any time.
+// "LockCameraState" leaves the targets where they are, or, with a lock focus (a boss), frames the
+// living players and the focus together, drawing back as far as they need. It owns its state
+// machine; the followed entity, the focus and the waypoints are held by checked handles, so
+// entities may go at any time.
 #pragma once
 
 #include "core/CHierachicalFSM.h"
@@ -30,6 +32,12 @@ public:
     // The first scene light stands this far from the target look-at point.
     static constexpr float kLightAbove = 65.0f;
     static constexpr float kLightBehind = -160.0f;
+    // A framed fight keeps its entities' middles within this share of the view's half extents,
+    // drawing the eye back by kFrameStep of its follow distance at a time, at most kMaxFrameBack
+    // times that distance.
+    static constexpr float kFrameShare = 0.75f;
+    static constexpr float kFrameStep = 0.05f;
+    static constexpr float kMaxFrameBack = 4.0f;
 
     CSideScrollCamera();
     ~CSideScrollCamera() override;
@@ -41,6 +49,8 @@ public:
     void Update(float dt) override;
     // Switches to the named state on the next Update; unknown names change nothing.
     void ChangeState(const std::string& name) override;
+    void SetLockFocus(CEntity* focus) override;
+    CEntity* GetLockFocus() const { return m_LockFocus.Get(); }
     // Keeps the view's direction and distance and moves it onto the entity; null only forgets
     // the followed entity.
     void SetTarget(CEntity* entity);
@@ -52,6 +62,7 @@ public:
     // The state callbacks.
     void UpdateFollowEntities(float dt);
     void UpdateFollowWaypoints(float dt);
+    void UpdateLockFocus(float dt);
 
     // The camera path, in order; the positions should increase in x.
     void SetWaypoints(const std::vector<CEntity*>& waypoints);
@@ -68,8 +79,12 @@ private:
     using StateMachine = Vesk::CHierachicalFSM<CSideScrollCamera>;
 
     CVector3D FollowEyeFor(const CVector3D& lookAt) const;
+    // Whether the point, seen from the eye towards the look-at point through the camera's lens,
+    // lies within kFrameShare of the view's half extents.
+    bool Frames(const CVector3D& eye, const CVector3D& lookAt, const CVector3D& point) const;
 
     EntityHandle m_Target;
+    EntityHandle m_LockFocus;
     // The eye relative to the look-at point, before zoom.
     CVector3D m_Offset{0.0f, 30.0f, -60.0f};
     std::unique_ptr<StateMachine> m_StateMachine;

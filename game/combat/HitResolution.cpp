@@ -65,10 +65,9 @@ bool Hit(AttackRecord& attack, CCharacter& target, const HitFrame& frame)
         const CEntity* user = attack.m_User.Get();
         if (!user)
             return false;
-        const float k = attack.m_Persist / static_cast<float>(attack.m_Hits);
         const CVector3D from = user->GetPosition();
-        target.KnockBack(from.x, from.y, from.z, attack.m_Knockback * k);
-        target.KnockUp(from.x, from.y, from.z, attack.m_Knockup * k);
+        target.KnockBack(from.x, from.y, from.z, KnockBackForce(attack));
+        target.KnockUp(from.x, from.y, from.z, KnockUpForce(attack));
         target.TakeDamage(attack.m_Damage);
         target.ApplyStun(attack.m_Stun / static_cast<float>(attack.m_Hits));
     }
@@ -168,6 +167,16 @@ void ResolveHits(AttackRecord& attack, const HitFrame& frame)
         if (hit && attack.m_Active && attack.m_DestroyOnContact)
             LiveAttack::End(attack);
     }
+}
+
+float KnockBackForce(const AttackRecord& attack)
+{
+    return attack.m_Knockback * attack.m_Persist / static_cast<float>(attack.m_Hits);
+}
+
+float KnockUpForce(const AttackRecord& attack)
+{
+    return attack.m_Knockup * attack.m_Persist / static_cast<float>(attack.m_Hits);
 }
 
 float FreezeForMesh(const std::string& mesh)

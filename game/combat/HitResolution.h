@@ -44,6 +44,10 @@ HitFrame MakeHitFrame();
 void ResolveHits(AttackRecord& attack, const HitFrame& frame);
 // The seconds of hit freeze that a player's attack shown by that mesh gives (0: none).
 float FreezeForMesh(const std::string& mesh);
+// The knock-back and knock-up forces one hit of the attack deals: the attack's figures spread over
+// its persist time and shared among its hits.
+float KnockBackForce(const AttackRecord& attack);
+float KnockUpForce(const AttackRecord& attack);
 
 } // namespace HitResolution
 

@@ -65,7 +65,7 @@ void CApparationController::BuildBehaviour()
                       "alivestate");
     AddBehaviourState("alive_attack", On<C>(&C::VolleyEnter), On<C>(&C::VolleyUpdate), nullptr, "alivestate");
 
-    AddBehaviourTransition("alive_wander", "alive_attack", When<C>(&C::RefreshTargets));
+    AddBehaviourTransition("alive_wander", "alive_attack", When<C>(&C::SeesTargetInReach));
     AddBehaviourTransition("alive_attack", "alive_wander", When<C>(&C::VolleyIsOver));
 }
 
@@ -78,6 +78,21 @@ void CApparationController::BuildAnimations()
 }
 
 bool CApparationController::ChooseIdleTurn() { return !m_TurnedAway && CEnemyController::ChooseIdleTurn(); }
+
+bool CApparationController::ReachesTarget(const CCharacter& target) const
+{
+    const CCharacter* owner = GetOwner();
+    return owner &&
+           DistanceSquared(target.GetPosition(), owner->GetPosition()) <= owner->m_AttackRadius * owner->m_AttackRadius;
+}
+
+bool CApparationController::SeesTargetInReach()
+{
+    if (!RefreshTargets())
+        return false;
+    const CCharacter* sent = GetWaveTarget();
+    return !sent || ReachesTarget(*sent);
+}
 
 // The common states.
 
@@ -152,7 +167,7 @@ void CApparationController::VolleyUpdate(float dt)
 
 bool CApparationController::VolleyIsOver()
 {
-    if (GetTarget() && RefreshTargets() && m_ShotsFired < m_VolleySize)
+    if (GetTarget() && SeesTargetInReach() && m_ShotsFired < m_VolleySize)
         return false;
     TurnAway();
     return true;

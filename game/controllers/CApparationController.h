@@ -1,9 +1,10 @@
 // CApparationController: drives a ghost. It drifts about in short random legs, stops when the
-// player comes into view or range and fires a volley of one to three fireballs, one attack
-// cooldown apart, each heralded by a gathering burst of its own particle emitter; then it turns
-// away at a random angle and drifts on, and from its first fight on it never stands idle. Once hit
-// it dodges now and then for a while, and it dies by playing its death clip to the end. It owns the
-// burst emitter and keeps it registered with the particle manager while attached.
+// player comes into view or range (a ghost a wave sent at the player heads for it until it is
+// within the attack radius, and only there) and fires a volley of one to three fireballs, one
+// attack cooldown apart, each heralded by a gathering burst of its own particle emitter; then it
+// turns away at a random angle and drifts on, and from its first fight on it never stands idle.
+// Once hit it dodges now and then for a while, and it dies by playing its death clip to the end.
+// It owns the burst emitter and keeps it registered with the particle manager while attached.
 #pragma once
 
 #include "game/controllers/CEnemyController.h"
@@ -48,6 +49,8 @@ protected:
     void BuildAnimations() override;
     // After an idle turn, and always once the ghost has turned away, the next turn walks.
     bool ChooseIdleTurn() override;
+    // Within the attack radius.
+    bool ReachesTarget(const CCharacter& target) const override;
 
     // Dies without health; counts the dodge window down.
     void AliveUpdate(float dt) override;
@@ -58,10 +61,12 @@ protected:
     bool IsDyingDone() override;
 
 private:
+    // A scan that finds a target, with the player a wave sent it at within the attack radius.
+    bool SeesTargetInReach();
     void VolleyEnter();
     void VolleyUpdate(float dt);
-    // The volley ends without a target, once nobody is in range or sight, or after its last shot;
-    // the ghost then turns away.
+    // The volley ends without a target, once nobody is in range or sight, once the player it was
+    // sent at is beyond the attack radius, or after its last shot; the ghost then turns away.
     bool VolleyIsOver();
     // Faces a random angle off the current facing, reversed.
     void TurnAway();

@@ -5,6 +5,12 @@
 #include "game/combat/CAttackPool.h"
 #include "game/controllers/CControllerManager.h"
 #include "game/entities/CCharacter.h"
+#include "game/entities/CEntityFactory.h"
+#include "physics/CRigidBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Game {
 
@@ -66,6 +72,15 @@ void CBoarController::OnHit(const int& damage)
 {
     (void)damage;
     m_AttackCountdown = m_AttackCooldown;
+}
+
+void CBoarController::OnAttackLanded(CCharacter* target, const int& damage)
+{
+    (void)target;
+    (void)damage;
+    CCharacter* owner = GetOwner();
+    if (owner && m_ChargeStarted && !m_ChargeFinished)
+        FinishRun(*owner, 0.0f);
 }
 
 int CBoarController::PickSeekOrCharge()
@@ -148,8 +163,62 @@ void CBoarController::ChargeUpdate(float dt)
     if (m_SavedSpeedFactor > 0.0f)
         owner->m_SpeedFactor = m_SavedSpeedFactor * kChargeSpeedFactor;
     const bool arrived = owner->MoveTo(m_ChargePoint, true);
-    if (arrived || m_ChargeTime > 2.0f * kPrepareTime)
+    if (arrived || m_ChargeTime > 2.0f * kPrepareTime || TouchesCharacter(*owner))
         FinishRun(*owner, dt);
+    else
+        MeetBodiesAhead(*owner, dt);
+}
+
+void CBoarController::MeetBodiesAhead(CCharacter& owner, float dt)
+{
+    CVector3D velocity;
+    owner.GetLinearVelocity(velocity);
+    const float speed = std::hypot(velocity.x, velocity.z);
+    if (!(speed > 0.0f) || !(dt > 0.0f))
+        return;
+    const float ux = velocity.x / speed, uz = velocity.z / speed;
+    if (!owner.GetBody())
+        return;
+    // The bodies' boxes as they lie in the world, turned with their facings.
+    const CAABB box = owner.GetBody()->GetAABB();
+    const CVector3D size = box.max - box.min;
+    float allowed = speed * dt;
+    for (const CEntity* other : CEntityFactory::GetInstance().FindByType(GENERIC_CHARACTER)) {
+        // The fallen answer no contacts and stop nothing.
+        if (other == &owner || !other->GetBody() || other->m_LifeState != LIFE_ALIVE)
+            continue;
+        const CAABB otherBox = other->GetBody()->GetAABB();
+        const CVector3D otherSize = otherBox.max - otherBox.min;
+        const CVector3D d = (otherBox.min + otherBox.max - box.min - box.max) * 0.5f;
+        // The two boxes' half extents summed along the run and across it.
+        const float alongReach =
+            0.5f * (std::fabs(ux) * (size.x + otherSize.x) + std::fabs(uz) * (size.z + otherSize.z));
+        const float acrossReach =
+            0.5f * (std::fabs(uz) * (size.x + otherSize.x) + std::fabs(ux) * (size.z + otherSize.z));
+        const float ahead = d.x * ux + d.z * uz;
+        if (ahead <= 0.0f || std::fabs(d.z * ux - d.x * uz) >= acrossReach ||
+            std::fabs(d.y) >= 0.5f * (size.y + otherSize.y))
+            continue;
+        allowed = std::min(allowed, std::max(0.0f, ahead - alongReach));
+    }
+    if (allowed < speed * dt)
+        owner.SetLinearVelocity(CVector3D(ux * allowed / dt, velocity.y, uz * allowed / dt));
+}
+
+bool CBoarController::TouchesCharacter(const CCharacter& owner)
+{
+    const Vesk::CRigidBody* body = owner.GetBody();
+    if (!body)
+        return false;
+    const std::vector<Vesk::CRigidBody*>& touching = body->GetContactInfo().m_TouchingBodies;
+    if (touching.empty())
+        return false;
+    // Bodies carry owners of several kinds, so the characters' bodies are looked for among them.
+    for (const CEntity* character : CEntityFactory::GetInstance().FindByType(GENERIC_CHARACTER))
+        if (character != &owner && character->GetBody() &&
+            std::find(touching.begin(), touching.end(), character->GetBody()) != touching.end())
+            return true;
+    return false;
 }
 
 void CBoarController::StartRun(CCharacter& owner)

@@ -1,9 +1,10 @@
 // CBoarController: drives a boar. It wanders, seeks a player close by and above all charges one
 // it sees farther off (or one it has caught up with): it grunts and turns to the player while
 // winding up, then runs a straight line far past it at many times its speed with a headbutt
-// riding along, and stands to recover. Its melee attack and its flight exist for changes by
-// name only. Its hide breaks off piece by piece as its health falls, and it drops more coins than
-// other enemies.
+// riding along, and stands to recover. The run slows to meet the first character's body in its way
+// and ends where the headbutt lands or the bodies touch, so that it never carries anyone along. Its melee attack and
+// its flight exist for changes by name only. Its hide breaks off piece by piece as its health falls, and it drops more
+// coins than other enemies.
 #pragma once
 
 #include "game/controllers/CEnemyController.h"
@@ -34,6 +35,8 @@ public:
     void Update(float dt) override;
     // A hit puts the melee attack back by a whole cooldown.
     void OnHit(const int& damage) override;
+    // A headbutt that lands ends the run.
+    void OnAttackLanded(CCharacter* target, const int& damage) override;
 
     float GetSeekTime() const { return m_SeekTime; }
     float GetChargeTime() const { return m_ChargeTime; }
@@ -64,6 +67,11 @@ private:
     void StartRun(CCharacter& owner);
     // Stops the run; the recovery begins.
     void FinishRun(CCharacter& owner, float dt);
+    // Whether the owner's body touched another character's in the last physics pass.
+    static bool TouchesCharacter(const CCharacter& owner);
+    // Slows the run so that this frame takes the owner's body no further than to touch the first
+    // character's body in its way: it meets a body, it does not ram it along.
+    static void MeetBodiesAhead(CCharacter& owner, float dt);
     bool IsRecovered();
 
     float m_SeekTime = 0.0f;

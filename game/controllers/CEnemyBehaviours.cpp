@@ -5,9 +5,13 @@
 #include "game/controllers/CControllerManager.h"
 #include "game/entities/CCharacter.h"
 #include "game/skills/CGlobalSkillList.h"
+#include "math/Angles.h"
 #include "math/GameMath.h"
 #include "math/Random.h"
 #include "physics/CRigidBody.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Game {
 
@@ -111,14 +115,16 @@ void CEnemyController::WanderEnter()
         RequestAnimation("WALK");
     }
     ClearTarget();
-    // An enemy sent at a target it cannot see heads for it.
+    m_HeadingForSent = false;
+    // An enemy sent at a target it cannot see, or cannot reach from here, heads for it.
     CCharacter* sent = GetWaveTarget();
     if (sent) {
         SetTarget(sent);
-        if (!RefreshTargets()) {
+        if (!RefreshTargets() || !ReachesTarget(*sent)) {
             m_IdleTurn = false;
             m_WanderDirection = Horizontal(sent->GetPosition() - owner->GetPosition());
             RequestAnimation("WALK");
+            m_HeadingForSent = true;
         }
     }
     m_WanderTimer = RandomRange(0.0f, kWanderTurnTime);
@@ -139,7 +145,9 @@ void CEnemyController::WanderStep(float dt)
         m_Behaviour->RestartState(Machine::kDeepest);
         return;
     }
-    if (!m_IdleTurn)
+    if (m_HeadingForSent)
+        HeadFor(*owner, owner->GetPosition() + m_WanderDirection * kWanderStep, dt);
+    else if (!m_IdleTurn)
         owner->MoveTo(owner->GetPosition() + m_WanderDirection * kWanderStep, true);
 }
 
@@ -160,17 +168,43 @@ void CEnemyController::SeekEnter()
     JoinGroup(CControllerManager::kCollisionAvoidanceName);
     owner->m_CurrentSpeed = owner->m_PursueSpeed;
     RequestAnimation("WALK");
+    m_StuckFrom = owner->GetPosition();
+    m_StuckTimer = 0.0f;
+    m_DetourTimer = 0.0f;
+    m_Detours = 0;
 }
 
 void CEnemyController::SeekUpdate(float dt)
 {
-    (void)dt;
     CCharacter* owner = GetOwner();
     CVector3D point;
     if (!owner || owner->m_StunTimer > 0.0f || owner->m_Suspend || !GetTargetPoint(point))
         return;
-    const CVector3D through = point + Horizontal(point - owner->GetPosition()) * kRunThrough;
-    owner->MoveTo(through, true);
+    HeadFor(*owner, point + Horizontal(point - owner->GetPosition()) * kRunThrough, dt);
+}
+
+void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float dt)
+{
+    const CVector3D& at = owner.GetPosition();
+    if (m_DetourTimer > 0.0f) {
+        m_DetourTimer -= dt;
+        // Aside one way, then the other, then back and aside when both are shut.
+        static const float kDetourAngles[] = {90.0f / kDegreesPerRadian, -90.0f / kDegreesPerRadian,
+                                              135.0f / kDegreesPerRadian, -135.0f / kDegreesPerRadian};
+        const float angle = kDetourAngles[static_cast<size_t>(m_Detours - 1) % std::size(kDetourAngles)];
+        owner.MoveTo(at + RotatedAboutUp(Horizontal(point - at), angle) * kWanderStep, true);
+        return;
+    }
+    m_StuckTimer += dt;
+    if (m_StuckTimer >= kStuckTime) {
+        const bool held = DistanceSquared(at, m_StuckFrom) < kStuckProgress * kStuckProgress;
+        m_Detours = held ? m_Detours + 1 : 0;
+        const float speed = std::max(owner.m_CurrentSpeed * owner.m_SpeedFactor, kMinDetourSpeed);
+        m_DetourTimer = held ? kDetourDistance / speed : 0.0f;
+        m_StuckFrom = at;
+        m_StuckTimer = 0.0f;
+    }
+    owner.MoveTo(point, true);
 }
 
 void CEnemyController::MeleeAttackEnter()
@@ -191,6 +225,10 @@ void CEnemyController::MeleeAttackUpdate(float dt)
     if (!owner || owner->m_StunTimer > 0.0f || owner->m_Suspend || !owner->GetMoveQueue().IsEmpty())
         return;
     FaceTarget();
+    // A due attack waits, wanted, until the attack flock lets it go: a flag lowered again the next
+    // frame could fall each time on the update that only opens the flock's next window.
+    if (owner->m_Attacking)
+        return;
     if (CountDown(&m_AttackCountdown, dt)) {
         const CCharacter* target = GetTargetCharacter();
         if (target && IsAlive(*target)) {
@@ -200,7 +238,6 @@ void CEnemyController::MeleeAttackUpdate(float dt)
         }
         ClearTarget();
     }
-    owner->m_Attacking = false;
 }
 
 void CEnemyController::MeleeAttackExit()

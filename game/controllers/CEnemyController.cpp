@@ -21,6 +21,10 @@ void CEnemyController::Attach(const ControllerSetting& setting)
     m_HalfFovDegrees = setting.m_FovDegrees * 0.5f;
     m_AttackCooldown = setting.m_AttackCooldown;
     m_TargetKind = TARGET_NONE;
+    m_StuckTimer = 0.0f;
+    m_DetourTimer = 0.0f;
+    m_Detours = 0;
+    m_HeadingForSent = false;
 
     m_Behaviour = std::make_unique<Machine>(this);
     BuildCommonStates();

@@ -36,6 +36,15 @@ public:
     static constexpr float kFleeDistance = 100.0f;
     // A flight ends once the target is farther than this.
     static constexpr float kFleeSafeDistance = 80.0f;
+    // A seek (or a wander turn heading for the target it was sent at) that got less far than
+    // kStuckProgress in kStuckTime seconds is held up by something in its way (a pillar, a tomb):
+    // it steps aside kDetourDistance (as long as that takes at its speed, never slower than
+    // kMinDetourSpeed), square to its way on one side, then on the other, then back and aside on
+    // each side, and round again while it stays held.
+    static constexpr float kStuckTime = 0.5f;
+    static constexpr float kStuckProgress = 1.0f;
+    static constexpr float kDetourDistance = 16.0f;
+    static constexpr float kMinDetourSpeed = 1.0f;
     // Flight starts at or below this share of the own health while the target has at least the
     // second share left.
     static constexpr float kFleeOwnRatio = 0.45f;
@@ -168,10 +177,21 @@ protected:
     void WanderUpdate(float dt);
     // Whether the next wander turn stands still: after an idle turn it walks, otherwise at random.
     virtual bool ChooseIdleTurn();
+    // Whether the enemy's attack reaches the target from where it stands. The kinds that close in
+    // on whatever they see answer true; one that attacks from where it sees a target answers
+    // for its own reach, and its wander heads for a target it was sent at beyond that reach.
+    virtual bool ReachesTarget(const CCharacter& target) const
+    {
+        (void)target;
+        return true;
+    }
 
-    // Seek: runs through the target at pursue speed, avoiding the others of the group.
+    // Seek: runs through the target at pursue speed, avoiding the others of the group, and steps
+    // round what holds it up.
     void SeekEnter();
     void SeekUpdate(float dt);
+    // Moves the owner towards the point, stepping aside for a while when something held it up.
+    void HeadFor(CCharacter& owner, const CVector3D& point, float dt);
     // Melee attack: stands facing the target and raises the attacking flag every attack cooldown
     // for the attack flock to launch; a target that is gone or dead is forgotten.
     void MeleeAttackEnter();
@@ -229,6 +249,14 @@ protected:
     CVector3D m_HomePosition;
     CVector3D m_WanderDirection;
     float m_WanderTimer = 0.0f;
+    // The seek's check for being held up: where it stood at the last check, the time since, the
+    // detour under way and how many detours came one after another.
+    CVector3D m_StuckFrom;
+    float m_StuckTimer = 0.0f;
+    float m_DetourTimer = 0.0f;
+    int m_Detours = 0;
+    // The wander turn heads for the target the enemy was sent at.
+    bool m_HeadingForSent = false;
     float m_WanderRadius = kWanderRadius;
     float m_IdleTurnFactor = kIdleTurnFactor;
     // True at attach, so that the first turn walks.

@@ -22,7 +22,6 @@ const float kFriction = 0.3f;
 const float kAirFactor = 0.5f;
 const float kWalkLift = 0.06f;
 const float kKnockUpScale = 30.0f;
-const float kKnockBackScale = 20.0f;
 // Of the body's smallest side: the radius of the sphere a fast character is swept as.
 const float kSweptShare = 0.4f;
 const float kHitHighlight = 1.0f;
@@ -63,6 +62,8 @@ void CCharacter::Init(const std::string& name, const EntitySetting& setting)
     m_Dodging = false;
     m_KeepVertical = false;
     m_HasFooting = false;
+    m_KnockBackSpeed = 0.0f;
+    m_KnockBackLeft = 0.0f;
 }
 
 void CCharacter::BuildLifeMachine()
@@ -100,6 +101,7 @@ void CCharacter::Update(float dt)
     }
     CheckGround(dt);
     CountDownTimers(dt);
+    CarryKnockBack(dt);
     m_AirFactor = m_Airborne ? kAirFactor : 1.0f;
     if (m_Position.y < kKillPlaneY && !m_Dormant)
         TakeDamage(kKillPlaneDamage);
@@ -140,6 +142,20 @@ void CCharacter::CountDownTimers(float dt)
     if (CountDown(&m_StunLength, dt))
         m_Stunned = false;
     CountDown(&m_StunBlockTimer, dt);
+}
+
+void CCharacter::CarryKnockBack(float dt)
+{
+    if (m_KnockBackSpeed <= 0.0f || !(dt > 0.0f))
+        return;
+    CVector3D velocity;
+    GetLinearVelocity(velocity);
+    // Whatever pushed the character meanwhile, it goes the knock-back's way and no further.
+    const float speed = std::clamp(m_KnockBackLeft / dt, 0.0f, m_KnockBackSpeed);
+    m_KnockBackLeft -= speed * dt;
+    if (speed <= 0.0f)
+        m_KnockBackSpeed = 0.0f;
+    SetLinearVelocity(CVector3D(m_KnockBackDirection.x * speed, velocity.y, m_KnockBackDirection.z * speed));
 }
 
 void CCharacter::SetLifeState(int state)
@@ -256,6 +272,13 @@ void CCharacter::KnockUp(float sourceX, float sourceY, float sourceZ, float forc
     SetLinearVelocity(velocity);
 }
 
+float CCharacter::KnockBackDistance(float force, float resistance)
+{
+    if (!(force > resistance))
+        return 0.0f;
+    return (force - resistance) * kKnockBackScale * kKnockBackTime;
+}
+
 void CCharacter::KnockBack(float sourceX, float sourceY, float sourceZ, float force)
 {
     (void)sourceY;
@@ -265,9 +288,12 @@ void CCharacter::KnockBack(float sourceX, float sourceY, float sourceZ, float fo
     if (away.Length() <= kMinNormalLength)
         return; // no side to be pushed to
     away.Normalize();
+    m_KnockBackDirection = away;
+    m_KnockBackSpeed = (force - m_KnockbackResist) * kKnockBackScale;
+    m_KnockBackLeft = std::min(KnockBackDistance(force, m_KnockbackResist), kMaxKnockBack);
     CVector3D velocity;
     GetLinearVelocity(velocity);
-    velocity += away * ((force - m_KnockbackResist) * kKnockBackScale);
+    velocity += away * m_KnockBackSpeed;
     SetLinearVelocity(velocity);
     const CVector3D horizontal(velocity.x, 0.0f, velocity.z);
     if (horizontal.Length() > kMinNormalLength)

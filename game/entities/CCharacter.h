@@ -27,6 +27,11 @@ public:
     static constexpr float kArrivalDistanceSquared = 25.0f;
     // How far from straight up a contact normal may lean and still count as ground.
     static constexpr float kGroundNormalMinY = 0.99f;
+    // A knock-back drives its target away at (force - resistance) x kKnockBackScale units a
+    // second for kKnockBackTime seconds, never further than kMaxKnockBack units, and then stops it.
+    static constexpr float kKnockBackScale = 20.0f;
+    static constexpr float kKnockBackTime = 0.1f;
+    static constexpr float kMaxKnockBack = 12.0f;
 
     CCharacter();
     ~CCharacter() override;
@@ -55,7 +60,14 @@ public:
     // Ignored during the stun block or when not longer than the stun running.
     void ApplyStun(const float& seconds);
     void KnockUp(float sourceX, float sourceY, float sourceZ, float force);
+    // Starts a knock-back away from the source in place of one still running; the updates carry
+    // it out over its distance.
     void KnockBack(float sourceX, float sourceY, float sourceZ, float force);
+    // How far a knock-back of the force carries a character of the resistance, before the
+    // kMaxKnockBack bound (which the shipped attacks keep within).
+    static float KnockBackDistance(float force, float resistance);
+    // The distance the running knock-back has still to go; 0 when none runs.
+    float GetKnockBackLeft() const { return m_KnockBackLeft; }
     void KnockUp(const CVector3D& source, float force) { KnockUp(source.x, source.y, source.z, force); }
     void KnockBack(const CVector3D& source, float force) { KnockBack(source.x, source.y, source.z, force); }
     // Ignored while invulnerable, stunned, dormant, at 0 health, or (one time in three) dodging.
@@ -139,6 +151,8 @@ private:
     void BuildLifeMachine();
     void CheckGround(float dt);
     void CountDownTimers(float dt);
+    // The running knock-back's share of this frame, or its stop once it has gone its distance.
+    void CarryKnockBack(float dt);
     void CancelBlockedVelocity(CVector3D& velocity) const;
 
     void EnterDying();
@@ -154,6 +168,10 @@ private:
     bool m_Dormant = false;
     CVector3D m_Footing;
     bool m_HasFooting = false;
+    // The running knock-back: its horizontal direction, speed and the distance left.
+    CVector3D m_KnockBackDirection;
+    float m_KnockBackSpeed = 0.0f;
+    float m_KnockBackLeft = 0.0f;
 };
 
 } // namespace Game

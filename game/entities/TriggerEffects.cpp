@@ -23,12 +23,13 @@ void CCameraLockTrigger::Fire() { ISideScrollCamera::LockCurrentCamera(); }
 
 namespace {
 
-// The boss controller of the trigger's first slave, or null.
-IController* FirstSlaveBoss(const CGameTrigger& trigger)
+// The trigger's first slave when a boss controller drives it, or null.
+CEntity* FirstSlaveBoss(const CGameTrigger& trigger)
 {
     const std::vector<CEntity*> slaves = trigger.GetSlaveEntities();
-    IController* controller = slaves.empty() ? nullptr : slaves.front()->GetController();
-    return controller && controller->GetControllerType() == BIGBOSS ? controller : nullptr;
+    CEntity* boss = slaves.empty() ? nullptr : slaves.front();
+    const IController* controller = boss ? boss->GetController() : nullptr;
+    return controller && controller->GetControllerType() == BIGBOSS ? boss : nullptr;
 }
 
 } // namespace
@@ -37,18 +38,19 @@ void CBossEventTrigger::InitTrigger(const std::string& name, const EntitySetting
                                     const GameTriggerSetting& triggerSetting)
 {
     CGameTrigger::InitTrigger(name, setting, triggerSetting);
-    if (IController* boss = FirstSlaveBoss(*this))
-        boss->m_Enabled = false;
+    if (CEntity* boss = FirstSlaveBoss(*this))
+        boss->GetController()->m_Enabled = false;
 }
 
 void CBossEventTrigger::Fire()
 {
-    IController* boss = FirstSlaveBoss(*this);
+    CEntity* boss = FirstSlaveBoss(*this);
     if (!boss)
         return;
-    boss->m_Enabled = true;
+    boss->GetController()->m_Enabled = true;
     CGameServices::GetInstance().PlayMusic("bossbgm", 1.0f);
-    ISideScrollCamera::LockCurrentCamera();
+    // The locked view keeps the player and the boss in the picture wherever the fight goes.
+    ISideScrollCamera::LockCurrentCamera(boss);
 }
 
 } // namespace Game

@@ -90,14 +90,9 @@ void CPlayState::BuildSubStates()
 
 bool CPlayState::IsRunning() { return CGameMaster::GetInstance().GetPhase() >= PHASE_RUNNING; }
 
-// A level is over once its waves are beaten, or once its boss has fallen (the boss marks the level
-// complete): after that the camera stays where the boss fight locked it and the pause no longer
-// opens, so play that went on would leave the player nowhere to go.
-bool CPlayState::IsLevelCleared()
-{
-    return CWaveManager::GetInstance().AreAllWavesCleared() ||
-           CGameMaster::GetInstance().GetPhase() == PHASE_LEVEL_COMPLETE;
-}
+// A level is over once its waves are beaten and its boss, if it has one, has fallen; a boss that
+// falls while a wave is left (its death marks the level complete) leaves the level to its waves.
+bool CPlayState::IsLevelCleared() { return CWaveManager::GetInstance().AreAllWavesCleared(); }
 
 bool CPlayState::IsPlayOver() { return CGameMaster::GetInstance().GetPhase() >= PHASE_GAME_OVER; }
 

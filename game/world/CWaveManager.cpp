@@ -9,6 +9,7 @@
 #include "game/controllers/IController.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/entities/CGameTrigger.h"
 #include "game/entities/CLocationBasedSpawnerTrigger.h"
 #include "game/entities/CTriggerModifierTrigger.h"
 #include "game/entities/SpawnerCore.h"
@@ -33,19 +34,21 @@ const CVector3D kTemplateParking(0.0f, -1000.0f, 0.0f);
 
 CEntityFactory& Factory() { return CEntityFactory::GetInstance(); }
 
-// A boss stands in the level still waiting for its trigger: a living character whose boss
-// controller is not yet enabled.
-bool BossWaits()
+// The living bosses whose controllers are enabled (awake) or not (waiting for their trigger).
+int CountBosses(bool awake)
 {
+    int count = 0;
     for (const auto& entry : Factory().GetLiveEntities()) {
         const CEntity& entity = *entry.second;
         const IController* controller = entity.GetController();
-        if (entity.GetType() == GENERIC_CHARACTER && controller && controller->GetControllerType() == BIGBOSS &&
-            !controller->m_Enabled && entity.m_LifeState != LIFE_DYING && entity.m_LifeState != LIFE_DEAD)
-            return true;
+        count += entity.GetType() == GENERIC_CHARACTER && controller && controller->GetControllerType() == BIGBOSS &&
+                 controller->m_Enabled == awake && entity.m_LifeState != LIFE_DYING && entity.m_LifeState != LIFE_DEAD;
     }
-    return false;
+    return count;
 }
+
+// A boss stands in the level still waiting for its trigger.
+bool BossWaits() { return CountBosses(false) > 0; }
 
 } // namespace
 
@@ -88,6 +91,9 @@ void CWaveManager::Shutdown()
     m_OnHold = true;
     m_WavesReady = false;
     m_Started = false;
+    m_BossFreed = false;
+    m_HeldBossTriggers.clear();
+    m_RetargetTimer = 0.0f;
 }
 
 void CWaveManager::CreateGlobalTrigger()
@@ -249,10 +255,11 @@ bool CWaveManager::AddGroup(Vesk::CXmlElement group, int wave, int groupIndex, i
 
 void CWaveManager::Update(float dt)
 {
+    HoldBossTriggers();
     if (m_AllWavesCleared)
         return;
     // A level's boss ends it: a boss still waiting for the player holds the level open.
-    if (m_AllWavesSpawned && CGameServices::GetInstance().AllEnemiesDefeated() && !BossWaits()) {
+    if (AreWavesBeaten() && !BossWaits()) {
         m_AllWavesCleared = true;
         SetWaveText(std::string());
         return;
@@ -272,6 +279,32 @@ void CWaveManager::Update(float dt)
     if (status == Vesk::TRIGGER_STATE_WAITING_FIRE && m_PreviousTriggerStatus != Vesk::TRIGGER_STATE_WAITING_FIRE)
         m_Banner.Show("WAVE " + std::to_string(GetWaveNumber()) + " COMMENCING", m_RetargetPeriod);
     m_PreviousTriggerStatus = status;
+}
+
+bool CWaveManager::AreWavesBeaten() const
+{
+    return m_AllWavesSpawned && GetRemainingEnemies() == 0 && CGameServices::GetInstance().AllEnemiesDefeated();
+}
+
+void CWaveManager::HoldBossTriggers()
+{
+    if (m_BossFreed)
+        return;
+    if (AreWavesBeaten()) {
+        m_BossFreed = true;
+        for (const EntityHandle& handle : m_HeldBossTriggers)
+            if (auto* trigger = handle.GetAs<CGameTrigger>())
+                trigger->SetState(Vesk::TRIGGER_STATE_AWAKE);
+        m_HeldBossTriggers.clear();
+        return;
+    }
+    for (CEntity* entity : Factory().FindByType(BOSS_EVENT_TRIGGER)) {
+        auto* trigger = dynamic_cast<CGameTrigger*>(entity);
+        if (!trigger || trigger->GetState() != Vesk::TRIGGER_STATE_AWAKE)
+            continue;
+        trigger->SetState(Vesk::TRIGGER_STATE_SLEEPING);
+        m_HeldBossTriggers.emplace_back(trigger);
+    }
 }
 
 void CWaveManager::Retarget()
@@ -362,8 +395,9 @@ int CWaveManager::GetRemainingEnemies() const
     }
     if (!registered)
         return 0;
-    remaining += CGameServices::GetInstance().GetRemainingEnemyCount();
-    return static_cast<int>(std::min<int64_t>(remaining, kMaxWaveEnemyTotal));
+    // An awake boss fights after the waves and is none of theirs.
+    remaining += CGameServices::GetInstance().GetRemainingEnemyCount() - CountBosses(true);
+    return static_cast<int>(std::clamp<int64_t>(remaining, 0, kMaxWaveEnemyTotal));
 }
 
 } // namespace Game

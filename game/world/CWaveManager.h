@@ -5,8 +5,10 @@
 // wave is spawned and beaten. It shows the banner when a wave is about to start, turns every enemy
 // towards the player now and then, and answers the wave number, the current wave's total and what
 // is left of it, and whether every wave is cleared (and the level's boss, if it has one, beaten:
-// a boss still waiting for its trigger keeps the level from counting as cleared). Everything it makes, and everything
-// its spawners spawn, is transient (never saved with the level). Objects are held by handle.
+// a boss still waiting for its trigger keeps the level from counting as cleared). The boss event
+// triggers sleep until the waves are beaten, so a boss fights only after the last wave.
+// Everything it makes, and everything its spawners spawn, is transient (never saved with the
+// level). Objects are held by handle.
 #pragma once
 
 #include "core/CSingleton.h"
@@ -65,8 +67,9 @@ public:
     int GetWaveNumber() const;
     // The enemy total of the wave that started last; 0 before the first.
     int GetWaveEnemyTotal() const;
-    // What the spawners of the wave that started last have still to spawn, plus the live enemies;
-    // 0 before the first wave or when that wave has no spawner; at most kMaxWaveEnemyTotal.
+    // What the spawners of the wave that started last have still to spawn, plus the live enemies
+    // (an awake boss aside); 0 before the first wave or when that wave has no spawner; at most
+    // kMaxWaveEnemyTotal.
     int GetRemainingEnemies() const;
     void SetHudHidden(bool hidden);
     bool IsHudHidden() const { return m_Banner.IsHidden(); }
@@ -76,6 +79,8 @@ public:
     bool IsOnHold() const { return m_OnHold; }
     bool AreAllWavesSpawned() const { return m_AllWavesSpawned; }
     bool AreAllWavesCleared() const { return m_AllWavesCleared; }
+    // Every wave has spawned all its enemies and none of them is left (a waiting boss aside).
+    bool AreWavesBeaten() const;
 
     // The HUD the banner and wave text draw on; null draws nothing. Kept until replaced.
     void SetHud(IWaveHud* hud);
@@ -100,6 +105,9 @@ private:
     // Adds the group's spawn entries to a new spawner and their counts to the wave's total,
     // summed wide; false (and no spawner) when none is usable.
     bool AddGroup(Vesk::CXmlElement group, int wave, int groupIndex, int64_t& total);
+    // Until the waves are beaten, keeps every boss event trigger of the level asleep, so that no
+    // boss wakes in the middle of a wave; then wakes the triggers it held.
+    void HoldBossTriggers();
     void Retarget();
     void SetWaveText(const std::string& text);
     // The wave that started last, clamped into the waves read; -1 before the first.
@@ -113,6 +121,9 @@ private:
     float m_RetargetTimer = 0.0f;
     bool m_AllWavesSpawned = false;
     int m_PreviousTriggerStatus = -1;
+    // Set once the waves are beaten: the boss event triggers are left to themselves from then on.
+    bool m_BossFreed = false;
+    std::vector<EntityHandle> m_HeldBossTriggers;
     EntityHandle m_GlobalTrigger;
     std::array<EntityHandle, 5> m_Templates;
     // The waves loaded and may start; set once the first release has woken the global trigger.

@@ -156,7 +156,7 @@ void WriteFightLevel(const e2e::RunDirectory& dir)
 // After the spawn grace (1.7 s): Right for 25 frames, a dodge, five attack presses 16 frames
 // apart, a special tap, and the special held 90 frames (1.44 s) for a level-1 charge.
 const std::vector<Press> kFight = {{120, "RIGHT", 25}, {160, "K", 3}, {220, "C", 2}, {236, "C", 2}, {252, "C", 2},
-                                   {268, "C", 2},      {284, "C", 2}, {330, "L", 3}, {370, "L", 90}};
+                                   {268, "C", 2},      {284, "C", 2}, {330, "L", 3}, {400, "L", 90}};
 
 } // namespace
 
@@ -226,11 +226,11 @@ TEST(PlayFightRunTest, MovesDodgesSwingsAComboAndFiresSpecials)
 {
     e2e::RunDirectory dir;
     WriteFightLevel(dir);
-    const PlayedRun run = Play(dir, Script(kFight), 520, "520");
+    const PlayedRun run = Play(dir, Script(kFight), 550, "550");
     ASSERT_EQ(0, run.result.exitCode) << run.result.output;
     EXPECT_EQ(std::string::npos, run.result.output.find("did not load")) << run.result.output;
     const std::vector<ProbeFrame>& frames = run.frames;
-    ASSERT_GE(frames.size(), 520u) << run.result.output;
+    ASSERT_GE(frames.size(), 550u) << run.result.output;
     ASSERT_EQ("2", frames[0].Text("enemies")) << "the two kobolds stand in the level";
     const double startX = frames[0].Number("x");
 
@@ -266,20 +266,21 @@ TEST(PlayFightRunTest, MovesDodgesSwingsAComboAndFiresSpecials)
     const size_t ball = FindFrame(frames, 330, [](const ProbeFrame& f) { return f.HasAttack("SmallEnergyBall"); });
     ASSERT_LT(ball, size_t(340)) << "no SmallEnergyBall";
     EXPECT_EQ("FIRESHOT", frames[ball].Text("anim"));
-    EXPECT_GT(frames[369].Number("dealt"), frames[ball].Number("dealt")) << "the small ball missed";
+    // It reaches the kobold the third swing knocked back before the next press.
+    EXPECT_GT(frames[399].Number("dealt"), frames[ball].Number("dealt")) << "the small ball missed";
 
     // The press that starts the hold fires a small ball too; held past 1.1 s with one skill the
     // charge reaches level 1, and the release fires the medium ball.
-    EXPECT_TRUE(frames[370].HasAttack("SmallEnergyBall")) << frames[370].Text("attacks");
-    const size_t charged = FindFrame(frames, 370, [](const ProbeFrame& f) { return f.Text("charge") == "1"; });
+    EXPECT_TRUE(frames[400].HasAttack("SmallEnergyBall")) << frames[400].Text("attacks");
+    const size_t charged = FindFrame(frames, 400, [](const ProbeFrame& f) { return f.Text("charge") == "1"; });
     ASSERT_LT(charged, frames.size()) << "the special never charged";
-    EXPECT_NEAR(1.1, double(charged - 370) * 0.016, 0.1);
-    for (size_t i = charged; i < 460; ++i)
+    EXPECT_NEAR(1.1, double(charged - 400) * 0.016, 0.1);
+    for (size_t i = charged; i < 490; ++i)
         ASSERT_NE("2", frames[i].Text("charge")) << "one skill charges one level, frame " << i;
     const size_t released =
         FindFrame(frames, charged, [](const ProbeFrame& f) { return f.HasAttack("MediumEnergyBall"); });
     ASSERT_LT(released, frames.size()) << "no MediumEnergyBall";
-    EXPECT_NEAR(460.0, double(released), 2.0);
+    EXPECT_NEAR(490.0, double(released), 2.0);
     EXPECT_EQ("0", frames[released].Text("charge")) << "the release spends the charge";
     EXPECT_GT(frames.back().Number("dealt"), frames[released].Number("dealt")) << "the medium ball missed";
     EXPECT_EQ("20", frames.back().Text("health")) << "nothing hit the player";

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using Game::CSideScrollCamera;
 
@@ -147,6 +148,38 @@ TEST_F(CSideScrollCameraTest, StatesLockAndResetFollowsAgain)
     Frames(camera);
     EXPECT_EQ("FollowEntitiesState", camera.GetStateName());
     ExpectVector(CVector3D(200.0f, -5.0f, 28.0f), camera.GetTargetLookAt(), "following again");
+}
+
+TEST_F(CSideScrollCameraTest, ALockOnAFocusKeepsThePlayerAndTheFocusInThePicture)
+{
+    const CVector3D places[] = {
+        CVector3D(15.0f, 0.0f, 0.0f),    // beside the player
+        CVector3D(-150.0f, 0.0f, 0.0f),  // far along the level
+        CVector3D(10.0f, 75.0f, 0.0f),   // high above, as the boss in its leap
+        CVector3D(0.0f, 0.0f, -70.0f),   // in front, towards the eye
+        CVector3D(120.0f, 75.0f, 80.0f), // far, high and deep
+    };
+    for (const CVector3D& place : places) {
+        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y) + "," + std::to_string(place.z));
+        CSideScrollCamera camera;
+        const Game::CCharacter* player = Player(CVector3D(0, 0, 0));
+        Game::CEntity* focus = Make(Game::GENERIC_ENT, "focus");
+        focus->SetPosition(place);
+        camera.Reset();
+        camera.SetLockFocus(focus);
+        camera.ChangeState("LockCameraState");
+        Frames(camera, 200);
+        EXPECT_EQ(focus, camera.GetLockFocus());
+        for (const CVector3D& point : {player->GetPosition(), focus->GetPosition()})
+            for (unsigned plane = 0; plane < 6; ++plane)
+                EXPECT_LT(camera.GetFrustum()[plane].SignedDistance(point), 0.0f) << "out through plane " << plane;
+        // Reset lets the focus go: a later lock without one holds the view.
+        camera.Reset();
+        EXPECT_EQ(nullptr, camera.GetLockFocus());
+        Factory().DestroyEntity(focus);
+        Factory().DestroyEntity(Factory().GetEntityByName("player"));
+        Factory().ProcessPendingDestroys();
+    }
 }
 
 TEST_F(CSideScrollCameraTest, WithoutLivingPlayersTargetsStay)

@@ -2,6 +2,8 @@
 // (so nothing carries over by accident), with a real box and timings that make sense for its use.
 #include "../content/CodeNames.h"
 #include "game/combat/AttackXml.h"
+#include "game/combat/HitResolution.h"
+#include "game/entities/CCharacter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ TEST(AttackContentTest, EveryAttackIsCompleteAndPlayable)
             EXPECT_GT(attack.m_Direction.Length(), 0.5f);
         }
     }
+
     // The combo window (delay + persist) outlasts twice the swing's own lock: a steady press that
     // comes just before the player is free is lost, and the next one must still be in time.
     for (const char* swing : {"FirstSwing", "SecondSwing"}) {
@@ -99,6 +102,19 @@ TEST(AttackContentTest, EveryAttackIsCompleteAndPlayable)
     // The boss falls for the jump smash's persist time.
     EXPECT_GT(attacks.at("TreantJumpSmash").m_Persist, 0.0f);
     EXPECT_EQ("boar_headbutt", attacks.at("BoarHeadbutt").m_UseSound);
+}
+
+TEST(AttackContentTest, EveryHitKnocksItsTargetBackAShortWayWithinTheBound)
+{
+    Game::AttackDefinitions attacks;
+    ASSERT_TRUE(Game::LoadAttackDefinitions(AssetsDir() + "/attacks.xml", attacks));
+    ASSERT_FALSE(attacks.empty());
+    for (const auto& [name, attack] : attacks) {
+        // Against a target without resistance: the farthest a hit of it can throw anyone.
+        const float distance = Game::CCharacter::KnockBackDistance(Game::HitResolution::KnockBackForce(attack), 0.0f);
+        EXPECT_GE(distance, 0.0f) << name;
+        EXPECT_LE(distance, Game::CCharacter::kMaxKnockBack) << name;
+    }
 }
 
 } // namespace

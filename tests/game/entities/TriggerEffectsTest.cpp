@@ -64,7 +64,9 @@ protected:
 class StandInSideScrollCamera : public Vesk::CCamera, public Game::ISideScrollCamera {
 public:
     void ChangeState(const std::string& name) override { m_States.push_back(name); }
+    void SetLockFocus(Game::CEntity* focus) override { m_Focus = focus; }
     std::vector<std::string> m_States;
+    Game::CEntity* m_Focus = nullptr;
 };
 
 class TriggerEffectsFixture : public worldtest::TriggerFixture {
@@ -261,6 +263,7 @@ TEST_F(CBossEventTriggerTest, WakesTheBossStartsItsMusicAndLocksTheCamera)
     EXPECT_TRUE(boss->GetController()->m_Enabled);
     EXPECT_EQ((std::vector<std::pair<std::string, float>>{{"bossbgm", 1.0f}}), m_GameMaster.m_Music);
     EXPECT_EQ(std::vector<std::string>{"LockCameraState"}, camera->m_States);
+    EXPECT_EQ(boss, camera->m_Focus) << "the locked view does not keep the boss in the picture";
 
     // Without slaves, or once the boss is gone, nothing happens.
     Factory().DestroyEntity(boss);

@@ -472,7 +472,7 @@ TEST_F(CPlayStateTest, EscapeDuringTheBannerDoesNotPauseLaterButEscapeStartOrYIn
     }
 }
 
-TEST_F(CPlayStateTest, ABossThatFallsBeforeTheWavesAreBeatenEndsTheLevel)
+TEST_F(CPlayStateTest, ABossThatFallsBeforeTheWavesAreBeatenLeavesTheLevelToItsWaves)
 {
     CPlayState* play = Play(1);
     RunUntilSubState(*play, "running", 5.0f);
@@ -481,10 +481,10 @@ TEST_F(CPlayStateTest, ABossThatFallsBeforeTheWavesAreBeatenEndsTheLevel)
     ASSERT_FALSE(Game::CWaveManager::GetInstance().AreAllWavesCleared());
     // What the boss does as it falls.
     Game::CGameMaster::GetInstance().MarkLevelComplete();
-    Frame();
-    EXPECT_EQ("endgame", play->GetSubStateName());
-    Frame();
-    EXPECT_TRUE(Game::CWaveManager::GetInstance().IsOnHold());
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_EQ("running", play->GetSubStateName());
+    EXPECT_FALSE(Game::CWaveManager::GetInstance().IsOnHold());
 }
 
 TEST_F(CPlayStateTest, TheScoreScreenReadsTheStatisticsOutAndTheFinalScoreChoosesTheNextState)

@@ -1,7 +1,8 @@
 // Each shipped level played from its start to its score screen by the fight bot, which drives the
 // player only through key messages: every wave comes, is beaten, and the level counts as cleared
-// within a bounded number of frames; the last level's boss waits until the player comes, wakes
-// through its trigger and is beaten before the level ends. The bot then confirms the score screen
+// within a bounded time; the last level's boss sleeps through the waves, wakes through its
+// trigger once the last wave is beaten, fights with itself and the player in the picture on every
+// frame, and is beaten before the level ends. The bot then confirms the score screen
 // with Enter and its score earns the level's highscore entry. Each run reports its frames, the
 // damage dealt and taken, the deaths and the score (on standard output and in the build tree's
 // artefacts as LevelBotTest_<level>.txt), and keeps a picture of the level in play as
@@ -15,10 +16,13 @@
 #include "game/gui/CHighscoreRecord.h"
 #include "game/states/CHighscoreInputState.h"
 #include "render/CRenderer.h"
+#include "render/ScreenProjection.h"
 #include "ui2d/CDisplayObject2D.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -34,13 +38,21 @@ using playtest::FightBot;
 struct ShippedLevel {
     const char* name;
     int number;
-    int frames; // the bound: simulated minutes at 60 frames a second
-    bool boss;  // the level ends with its boss
-    int late;   // frames the player's keys come after what the bot sees (its reaction time)
-    bool lives; // the run must clear the level without dying
+    float seconds; // the bound, in simulated time
+    bool boss;     // the level ends with its boss
+    float late;    // seconds the player's keys come after what the bot sees (its reaction time)
+    bool lives;    // the run must clear the level without dying
+    float step;    // the seconds of a frame
+    uint32_t seed; // of the random generator, 0 for the fixture's own
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
+
+// The test's name: the level's, then the seed's when it has its own.
+std::string RunName(const ::testing::TestParamInfo<ShippedLevel>& info)
+{
+    return std::string(info.param.name) + (info.param.seed ? "_seed" + std::to_string(info.param.seed) : "");
+}
 
 class LevelBotTest : public playtest::PlayFixture, public ::testing::WithParamInterface<ShippedLevel> {
 protected:
@@ -59,6 +71,16 @@ protected:
         m.code = code;
         m.vk = key;
         return m;
+    }
+
+    // Whether the entity's middle, through the camera's projection, lies inside the window.
+    static bool OnScreen(const Game::CEntity& entity)
+    {
+        const float world[3] = {entity.GetPosition().x, entity.GetPosition().y, entity.GetPosition().z};
+        float screen[2];
+        const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
+        return Vesk::WorldToScreen(screen, world) && screen[0] >= 0.0f && screen[1] >= 0.0f &&
+               screen[0] <= float(renderer.GetScreenWidth()) && screen[1] <= float(renderer.GetScreenHeight());
     }
 
     // The number of living enemies within the distance of the player.
@@ -80,18 +102,29 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     const std::string artefacts = THRUMMOCK_ARTIFACT_DIR;
     // The table starts empty in this test's files.
     Game::CHighscoreRecord::GetInstance().Shutdown();
+    if (level.seed)
+        SeedRandom(level.seed);
+    m_Step = level.step;
+    Vesk::CGameManager::GetInstance().SetFixedTimeStep(level.step);
+    const int bound = int(std::lround(level.seconds / level.step));
+    // Frames a second and a picture's delays in frames.
+    const auto frameOf = [&level](float seconds) { return int(std::lround(seconds / level.step)); };
     Game::CPlayState* play = Play("", level.number);
     ASSERT_NE(nullptr, Player());
     ASSERT_EQ(level.name, Levels().GetLevelName());
     const Game::EntityHandle boss(Game::CEntityFactory::GetInstance().GetEntityByName("boss"));
     ASSERT_EQ(level.boss, boss.Get() != nullptr);
-    // The frames the boss woke and fell on (-1 while it has not).
-    int bossWoke = -1, bossFell = -1;
+    // The frames the boss woke and fell on, and the waves were beaten on (-1 while not).
+    int bossWoke = -1, bossFell = -1, wavesBeaten = -1;
+    // The frames of the boss fight on which the player or the boss was out of the picture, and the
+    // first of them.
+    int offScreen = 0, firstOffScreen = -1;
 
-    FightBot bot(true);
-    // The keys the bot pressed, each sent `late` frames after.
-    std::deque<std::vector<win::Message>> pressed(size_t(level.late), std::vector<win::Message>{});
-    const std::string run = std::string(level.name) + (level.late > 0 ? "_late" : "");
+    FightBot bot(true, level.step);
+    // The keys the bot pressed, each sent `late` seconds after.
+    std::deque<std::vector<win::Message>> pressed(size_t(frameOf(level.late)), std::vector<win::Message>{});
+    const std::string run = std::string(level.name) + (level.late > 0.0f ? "_late" : "") +
+                            (level.seed ? "_seed" + std::to_string(level.seed) : "");
     int frames = 0;
     // The frame each wave started on: the wave number counts the waves started plus one.
     std::vector<int> waveStarts;
@@ -108,21 +141,14 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         const std::string step = play->GetSubStateName();
         return step == "start" || step == "running";
     };
-    for (; frames < level.frames && playing(); ++frames) {
+    for (; frames < bound && playing(); ++frames) {
         const CCharacter* player = Player();
         ASSERT_NE(nullptr, player);
         pressed.push_back(bot.Step(*player));
         const std::vector<win::Message> keys = pressed.front();
         pressed.pop_front();
-        if (frames % 600 == 0) {
-            std::cout << "POS f" << frames << " " << player->GetPosition().x << "," << player->GetPosition().z
-                      << " living=" << FightBot::LivingEnemies().size()
-                      << " waiting=" << (FightBot::WaitingBoss() != nullptr);
-            for (auto* e : FightBot::LivingEnemies())
-                std::cout << " " << e->GetName() << "@" << e->GetPosition().x << "," << e->GetPosition().y << ","
-                          << e->GetPosition().z;
-            std::cout << "\n";
-        }
+        if (wavesBeaten < 0 && Waves().AreWavesBeaten())
+            wavesBeaten = frames;
         if (Waves().GetWaveNumber() - 1 > int(waveStarts.size())) {
             waveStarts.push_back(frames);
             waveScores.push_back(Game::CGameMaster::GetInstance().GetScore(Player()));
@@ -134,15 +160,21 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
                 bossWoke = frames;
             if (bossFell < 0 && b->m_LifeState != Game::LIFE_ALIVE)
                 bossFell = frames;
+            if (bossWoke >= 0 && bossFell < 0 && (!OnScreen(*player) || !OnScreen(*b))) {
+                firstOffScreen = firstOffScreen < 0 ? frames : firstOffScreen;
+                ++offScreen;
+            }
         }
         plateFrames = revivePlate->IsVisible() ? plateFrames + 1 : 0;
         // The pictures, drawn as the game draws them: the first frame with enemies about the
         // player, the boss fight two, ten and twenty seconds after the boss woke, and the revive
         // plate of the first death a few frames after it shows.
-        if (bossWoke >= 0 && (frames == bossWoke + 120 || frames == bossWoke + 600 || frames == bossWoke + 1200)) {
+        const int sinceWoke = frames - bossWoke;
+        if (bossWoke >= 0 &&
+            (sinceWoke == frameOf(2.0f) || sinceWoke == frameOf(10.0f) || sinceWoke == frameOf(20.0f))) {
             Frame(keys);
             const std::string when =
-                frames == bossWoke + 120 ? "" : "_" + std::to_string((frames - bossWoke) / 60) + "s";
+                sinceWoke == frameOf(2.0f) ? "" : "_" + std::to_string(int(std::lround(sinceWoke * level.step))) + "s";
             EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(artefacts + "/LevelBotTest_" + run + "_boss" +
                                                                       when + ".bmp"));
         } else if (plateFrames == kPlateFrames && !revivePictured) {
@@ -169,7 +201,7 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     const auto* controller = dynamic_cast<const Game::CPlayerController*>(player->GetController());
     ASSERT_NE(nullptr, controller);
     std::ostringstream report;
-    report << run << ": " << frames << " frames (" << frames / 60 << " s), waves started at frames";
+    report << run << ": " << frames << " frames (" << int(frames * level.step) << " s), waves started at frames";
     for (const int start : waveStarts)
         report << ' ' << start;
     report << " of " << Waves().GetWaveEnemyTotals().size() << " waves (score then";
@@ -179,7 +211,8 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
            << stats.m_DamageTaken << ", deaths " << controller->GetDeathCount() << ", score " << master.GetScore(player)
            << ", enemies left " << Waves().GetRemainingEnemies();
     if (level.boss)
-        report << ", boss woke at frame " << bossWoke << " and fell at frame " << bossFell;
+        report << ", waves beaten at frame " << wavesBeaten << ", boss woke at frame " << bossWoke
+               << " and fell at frame " << bossFell << ", " << offScreen << " frames of its fight out of the picture";
     report << "\n";
     std::cout << report.str();
     std::ofstream(artefacts + "/LevelBotTest_" + run + ".txt") << report.str();
@@ -196,18 +229,20 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         EXPECT_TRUE(revivePictured) << "the revive plate never stayed up " << kPlateFrames << " frames";
     }
     if (level.boss) {
-        // Woken by the player, not from the start, and beaten before the level ended.
-        EXPECT_GT(bossWoke, 0) << report.str();
+        // Woken by the player once the last wave was beaten, fought in the picture, and beaten
+        // before the level ended.
+        EXPECT_GE(wavesBeaten, 0) << report.str();
+        EXPECT_GT(bossWoke, wavesBeaten) << report.str();
         EXPECT_GE(bossFell, bossWoke) << report.str();
-        EXPECT_GE(bossFell, waveStarts.empty() ? 0 : waveStarts.back()) << report.str();
+        EXPECT_EQ(0, offScreen) << "first out of the picture at frame " << firstOffScreen << "; " << report.str();
     }
 
     // The score screen, confirmed with Enter once it has read everything out, leads to the name
     // entry of the level's highscore table.
     const uint32_t score = Game::CPlayState::FinalScore(player);
     EXPECT_GT(score, Game::CHighscoreRecord::GetInstance().GetLowestScore(level.name)) << report.str();
-    for (int f = 0; f < 20 * 60 && play->GetSubStateName() != "start"; ++f) {
-        const bool press = f % 30 == 0, release = f % 30 == 4;
+    for (int f = 0; f < frameOf(20.0f) && play->GetSubStateName() != "start"; ++f) {
+        const bool press = f % frameOf(0.5f) == 0, release = f % frameOf(0.5f) == frameOf(4.0f / 60.0f);
         Step(press     ? std::vector<win::Message>{Key(win::WM_KEYDOWN, win::VK_RETURN)}
              : release ? std::vector<win::Message>{Key(win::WM_KEYUP, win::VK_RETURN)}
                        : std::vector<win::Message>{});
@@ -217,13 +252,14 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         << "a score of " << score << " did not earn a highscore entry";
 }
 
-// A player who never walks and only presses attack, six times a second, where level 1 starts it:
-// every enemy its waves send comes to it, so it clears the level.
-class LevelStandTest : public playtest::PlayFixture {};
+// A player who never walks and only presses attack, six times a second, where the level starts it
+// (each swing turns it to the nearest enemy): every enemy the waves of levels 1 and 2 send comes to
+// it, ghosts too, so it clears the level.
+class LevelStandTest : public playtest::PlayFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_F(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsLevelOne)
+TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsTheLevel)
 {
-    Game::CPlayState* play = Play("", 1);
+    Game::CPlayState* play = Play("", GetParam());
     ASSERT_NE(nullptr, Player());
     const auto key = [](uint32_t code) {
         win::Message m;
@@ -253,6 +289,11 @@ TEST_F(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsLevelOne)
     EXPECT_TRUE(Waves().AreAllWavesCleared()) << Waves().GetRemainingEnemies() << " enemies never came";
     EXPECT_EQ("endgame", play->GetSubStateName());
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelStandTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "level" + std::to_string(info.param);
+                         });
 
 // A player who dies in play is shown the revive plate once its death move is over, and the plate
 // stays up while it lies dead; its picture is kept as LevelBotTest_revive.bmp.
@@ -285,20 +326,24 @@ TEST_F(LevelReviveTest, ADeadPlayerIsShownTheRevivePlate)
                                                               "/LevelBotTest_revive.bmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
-                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60 * 60, false, 0, false},
-                                           ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 0, false},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 0, false}),
-                         [](const ::testing::TestParamInfo<ShippedLevel>& info) {
-                             return std::string(info.param.name);
-                         });
+constexpr float kSixty = 1.0f / 60.0f;
+constexpr float kThirty = 1.0f / 30.0f;
 
-// The same player reacting a person's 170 ms late to what it sees: it clears level 2 without dying.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
+                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60, false, 0.0f, false, kSixty, 0},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60, false, 0.0f, false, kSixty, 0},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.0f, false, kSixty, 0}),
+                         RunName);
+
+// The same player as a person plays: pressing each key 170 ms after what it saw, at thirty frames
+// a second, on two seeds of every level.
 INSTANTIATE_TEST_SUITE_P(LateReaction, LevelBotTest,
-                         ::testing::Values(ShippedLevel{"emeraldroom", 2, 10 * 60 * 60, false, 10, true},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60 * 60, true, 10, false}),
-                         [](const ::testing::TestParamInfo<ShippedLevel>& info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60, false, 0.17f, false, kThirty, 1},
+                                           ShippedLevel{"arena2", 1, 6 * 60, false, 0.17f, false, kThirty, 2},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60, false, 0.17f, false, kThirty, 1},
+                                           ShippedLevel{"emeraldroom", 2, 10 * 60, false, 0.17f, false, kThirty, 2},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 1},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 2}),
+                         RunName);
 
 } // namespace

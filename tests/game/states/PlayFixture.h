@@ -57,6 +57,8 @@ protected:
     }
 
     Game::CPlayState* m_Play = nullptr;
+    // The seconds each frame of Step takes.
+    float m_Step = kFrame;
 
     static Game::CLevelManager& Levels() { return Game::CLevelManager::GetInstance(); }
     static Game::CWaveManager& Waves() { return Game::CWaveManager::GetInstance(); }
@@ -93,12 +95,12 @@ protected:
         input.EndFrame();
         Vesk::CPhysicsSystem& physics = Vesk::CPhysicsSystem::GetInstance();
         physics.ProcessCollisions();
-        m_Play->Update(kFrame);
-        Vesk::CTriggerManager::GetInstance().Update(kFrame);
-        physics.StepSimulation(kFrame, 1, kFrame);
-        Vesk::CSceneGraph::GetInstance().AdvanceAnimations(kFrame);
+        m_Play->Update(m_Step);
+        Vesk::CTriggerManager::GetInstance().Update(m_Step);
+        physics.StepSimulation(m_Step, 1, m_Step);
+        Vesk::CSceneGraph::GetInstance().AdvanceAnimations(m_Step);
         if (Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera())
-            camera->Update(kFrame);
+            camera->Update(m_Step);
         Vesk::CGameManager::GetInstance().SetFreezeTimer(0.0f);
     }
 
@@ -111,8 +113,8 @@ protected:
     // was over. Each frame is watched after it has run.
     bool Fight(const std::function<bool()>& over, float seconds, const std::function<void()>& watch)
     {
-        FightBot bot;
-        for (int frames = int(seconds / kFrame); frames > 0 && !over(); --frames) {
+        FightBot bot(false, m_Step);
+        for (int frames = int(seconds / m_Step); frames > 0 && !over(); --frames) {
             const CCharacter* player = Player();
             if (!player)
                 return false;

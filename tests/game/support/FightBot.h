@@ -38,15 +38,17 @@ constexpr float kFrame = 1.0f / 60.0f;
 // can be hurt first) and swings a combo at it, pressing again once the last swing is over; after
 // the combo it dodges away and waits again. With no enemy left for a while (long enough for the
 // next wave to rise) it walks up to a boss that waits, which wakes as it comes near. While dead it
-// presses attack to revive. A press holds its key for a few frames and presses come no faster than
-// a person's fingers, about seven a second; it walks round what stands in its way, reading the
-// ground as a person sees it.
+// presses attack to revive. A press holds its key for a few hundredths of a second and presses
+// come no faster than a person's fingers, six a second; it walks round what stands in its way,
+// reading the ground as a person sees it. Its timings are in seconds, counted in the frames of
+// the step the game runs at.
 class FightBot {
 public:
     // A bot that dodges also steps out of the box of every enemy blow about to land and out of the
     // line of every shot flying at it, gathers the coins, potions and skills lying near, and
     // fights an awake boss only in the rest after its landing, keeping clear of it otherwise.
-    explicit FightBot(bool dodges = false) : m_Dodges(dodges) {}
+    // step: the seconds each frame of the game takes.
+    explicit FightBot(bool dodges = false, float step = kFrame) : m_Dodges(dodges), m_Step(step) {}
 
     // This frame's key messages.
     std::vector<win::Message> Step(const CCharacter& player)
@@ -56,13 +58,13 @@ public:
         const CCharacter* enemy = NearestEnemy(player);
         if (enemy)
             m_LastEnemySeen = m_Frame;
-        else if (m_Frame > m_LastEnemySeen + kNextWaveWait)
+        else if (m_Frame > m_LastEnemySeen + Frames(kNextWaveWait))
             enemy = WaitingBoss();
         const bool free = player.GetMoveQueue().IsEmpty() && player.m_ActionLockTimer <= 0.0f;
         if (EnemyAttackShows(player))
             m_Patience = 0.0f;
         WatchBossLanding(player);
-        m_Patience -= kFrame;
+        m_Patience -= m_Step;
         CVector3D out, aside;
         if (player.m_Health < 1) {
             if (m_Frame % 20 == 0)
@@ -70,23 +72,23 @@ public:
         } else if (m_Dodges && ShotComing(player, aside)) {
             // Out of the line of a shot flying at it, dodging when it can.
             Steer(aside.x, aside.z, keys);
-            if (free && m_Frame >= m_LastDodge + kDodgeGap && Tap(kDodge))
+            if (free && m_Frame >= m_LastDodge + Frames(kDodgeGap) && Tap(kDodge))
                 m_LastDodge = m_Frame;
         } else if (m_Dodges && BlowOver(player, out)) {
             // Out of the box of a blow about to land by the shortest open way, dodging when it
             // can, then straight back at the enemy once the blow is over.
             Walk(player, out.x, out.z, keys);
-            if (free && m_Frame >= m_LastDodge + kDodgeGap && Tap(kDodge))
+            if (free && m_Frame >= m_LastDodge + Frames(kDodgeGap) && Tap(kDodge))
                 m_LastDodge = m_Frame;
             m_Swings = 0;
             m_Patience = 0.0f;
         } else if (const Game::CEntity* pickup = PickupToGather(player, enemy)) {
             // Coins, potions and skills lying near, while no enemy presses it; one not reached in
-            // kPickupFrames is left where it lies.
+            // kPickupTime is left where it lies.
             if (pickup->GetSerial() != m_Gathering)
                 m_GatherFrom = m_Frame;
             m_Gathering = pickup->GetSerial();
-            if (m_Frame > m_GatherFrom + kPickupFrames)
+            if (m_Frame > m_GatherFrom + Frames(kPickupTime))
                 m_LeftLying.insert(m_Gathering);
             Approach(player, pickup->GetPosition(), keys);
         } else if (m_Dodges && enemy && IsBoss(*enemy) && enemy->GetController()->m_Enabled) {
@@ -165,38 +167,38 @@ private:
     // up to the second.
     static constexpr float kSwingReach = 6.0f;
     static constexpr float kStandOff = 2.5f;
-    // It dodges out of an enemy blow's box at most once in kDodgeGap frames, and keeps this much
+    // It dodges out of an enemy blow's box at most once in kDodgeGap seconds, and keeps this much
     // clear of the box's edge.
-    static constexpr uint64_t kDodgeGap = 90;
+    static constexpr float kDodgeGap = 1.5f;
     static constexpr float kBlowMargin = 1.0f;
     // A shot this far ahead on its way is watched; one whose line passes within kShotClearance of
     // the player's middle (the shot's and the player's half widths) is stepped out of.
     static constexpr float kShotWatch = 30.0f;
     static constexpr float kShotClearance = 4.0f;
-    // Frames it waits after the last enemy fell before it goes up to a waiting boss: long enough
+    // Seconds it waits after the last enemy fell before it goes up to a waiting boss: long enough
     // for the next wave's enemies to rise.
-    static constexpr uint64_t kNextWaveWait = 480;
+    static constexpr float kNextWaveWait = 8.0f;
     // It gathers pickups this near while no enemy stands within kPickupSafety.
     static constexpr float kPickupReach = 40.0f;
     static constexpr float kPickupSafety = 25.0f;
-    static constexpr uint64_t kPickupFrames = 240;
+    static constexpr float kPickupTime = 4.0f;
     // The boss: the reach of its smashes from its middle, the rise above the player at which it
-    // counts as aloft, the name of its landing and the frames of the rest that follows it.
+    // counts as aloft, the name of its landing and the seconds of the rest that follows it.
     static constexpr float kBossBerth = 36.0f;
     static constexpr float kBossAloft = 15.0f;
     static constexpr const char* kBossLanding = "TreantJumpSmash";
-    static constexpr uint64_t kBossOpening = 110;
+    static constexpr float kBossOpening = 110.0f / 60.0f;
     // Backing off looks kRoomSteps look-ahead steps ahead for room, on ways no more than about
     // 110 degrees from the way away; roaming keeps its way while kRoamRoom steps stay open.
     static constexpr int kRoomSteps = 8;
     static constexpr float kFleeSpread = -0.4f;
     static constexpr int kRoamRoom = 2;
-    // A roam that got less far than kRoamProgress in kRoamCheckFrames turns a quarter.
-    static constexpr uint64_t kRoamCheckFrames = 15;
+    // A roam that got less far than kRoamProgress in kRoamCheckTime seconds turns a quarter.
+    static constexpr float kRoamCheckTime = 0.25f;
     static constexpr float kRoamProgress = 1.5f;
-    // A way is found again every kPathFrames; it aims kPathLead columns ahead along it, and looks
-    // for it within kPathMargin columns about its two ends.
-    static constexpr uint64_t kPathFrames = 20;
+    // A way is found again every kPathTime seconds; it aims kPathLead columns ahead along it, and
+    // looks for it within kPathMargin columns about its two ends.
+    static constexpr float kPathTime = 20.0f / 60.0f;
     static constexpr size_t kPathLead = 2;
     static constexpr int kPathMargin = 12;
     // The screen's left and right edges among the camera frustum's planes.
@@ -204,9 +206,9 @@ private:
     static constexpr unsigned kRightEdge = 3;
     // Beyond this a coordinate is not worth a key.
     static constexpr float kDeadZone = 1.5f;
-    // A press holds its key this many frames; two presses are at least kPressGap frames apart.
-    static constexpr uint64_t kTapFrames = 4;
-    static constexpr uint64_t kPressGap = 8;
+    // A press holds its key this many seconds; two presses are at least kPressGap seconds apart.
+    static constexpr float kTapTime = 4.0f / 60.0f;
+    static constexpr float kPressGap = 1.0f / 6.0f;
     // How far ahead a walk looks at the ground, and how much more the direction taken last counts.
     static constexpr float kLookAhead = 4.0f;
     static constexpr float kKeepWay = 0.05f;
@@ -241,7 +243,7 @@ private:
             landing = landing || (user && user != &player && IsBoss(*user) && attack->m_Name == kBossLanding);
         }
         if (m_BossLanding && !landing)
-            m_OpeningUntil = m_Frame + kBossOpening;
+            m_OpeningUntil = m_Frame + Frames(kBossOpening);
         m_BossLanding = landing;
     }
 
@@ -323,7 +325,7 @@ private:
     void Roam(const CCharacter& player, std::set<uint32_t>& keys)
     {
         const CVector3D at = player.GetPosition();
-        if (m_Frame >= m_RoamCheck + kRoamCheckFrames) {
+        if (m_Frame >= m_RoamCheck + Frames(kRoamCheckTime)) {
             if (std::hypot(at.x - m_RoamFrom.x, at.z - m_RoamFrom.z) < kRoamProgress)
                 m_LastWay = (m_LastWay + 2) % 8;
             m_RoamFrom = at;
@@ -466,18 +468,24 @@ private:
         return false;
     }
 
+    // The frames of the game's step that the seconds take, at least one.
+    uint64_t Frames(float seconds) const
+    {
+        return std::max<uint64_t>(1, static_cast<uint64_t>(std::lround(seconds / m_Step)));
+    }
+
     // Starts a press of the key unless one is held or the last press was too recent.
     bool Tap(uint32_t key)
     {
-        if (m_Held.count(key) || m_Frame < m_LastPress + kPressGap)
+        if (m_Held.count(key) || m_Frame < m_LastPress + Frames(kPressGap))
             return false;
-        m_TapUntil[key] = m_Frame + kTapFrames;
+        m_TapUntil[key] = m_Frame + Frames(kTapTime);
         m_LastPress = m_Frame;
         return true;
     }
 
     // Towards the target by the shortest way over open ground, as a player walks round a tomb
-    // rather than into it: the way is found over the terrain's columns again every kPathFrames
+    // rather than into it: the way is found over the terrain's columns again every kPathTime
     // or when the target moves to another column; without one it walks straight at the target.
     void Approach(const CCharacter& player, const CVector3D& target, std::set<uint32_t>& keys)
     {
@@ -487,7 +495,7 @@ private:
             Walk(player, target.x - player.GetPosition().x, target.z - player.GetPosition().z, keys);
             return;
         }
-        if (m_Frame >= m_PathFrame + kPathFrames || goal[0] != m_PathGoal[0] || goal[1] != m_PathGoal[1]) {
+        if (m_Frame >= m_PathFrame + Frames(kPathTime) || goal[0] != m_PathGoal[0] || goal[1] != m_PathGoal[1]) {
             FindWay(player, *terrain, start, goal);
             m_PathFrame = m_Frame;
             m_PathGoal[0] = goal[0];
@@ -687,6 +695,7 @@ private:
     CVector3D m_RoamFrom;
     uint64_t m_RoamCheck = 0;
     bool m_Dodges = false;
+    float m_Step = kFrame;
     std::set<uint64_t> m_LeftLying;
     uint64_t m_Gathering = 0;
     uint64_t m_GatherFrom = 0;
