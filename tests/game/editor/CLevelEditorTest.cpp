@@ -281,10 +281,7 @@ TEST_F(CLevelEditorTest, LoadAndNewRestartThePlayStateOnTheirLevel)
     EXPECT_EQ(Levels().GetLevelName(), "");
     EXPECT_TRUE(Factory().FindPlayer().empty());
     OpenEditor();
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/fresh.xml"));
-    Editor().SaveAs();
-    Answer();
-    EXPECT_EQ(Line27(), "Level saved as fresh.xml");
+    EXPECT_EQ(SaveAsLevel("fresh.xml"), "Level saved as fresh.xml");
     // A level file set again ends the new level.
     Levels().SetLevelFileName("assets/levels/fresh.xml");
     EXPECT_FALSE(Levels().IsNewLevel());
@@ -534,15 +531,8 @@ TEST_F(CLevelEditorTest, WatcherDimensionsTakeEffectAndSaveOrAreReadOnlyPerKind)
         History().Undo();
     }
 
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/resized.xml"));
-    Editor().SaveAs();
-    Answer();
-    ASSERT_EQ(Line27(), "Level saved as resized.xml");
-    Editor().Resume();
-    Frame();
-    Levels().SetLevelFileName(m_Dir.File("assets/levels/resized.xml"));
-    GameManager().RequestRestart();
-    Frame();
+    ASSERT_EQ(SaveAsLevel("resized.xml"), "Level saved as resized.xml");
+    PlaySavedLevel("resized.xml");
     for (const Sized& entry : sized) {
         SCOPED_TRACE(entry.name);
         const Game::CEntity* entity = Factory().GetEntityByName(entry.name);
@@ -789,16 +779,9 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
     const std::string before = LevelSnapshot();
     ASSERT_NE(before.find("asound 12  3,3,3 triggering player slaves 1:zwall 2:crate1"), std::string::npos) << before;
 
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/whole.xml"));
-    Editor().SaveAs();
-    Answer();
-    ASSERT_EQ(Line27(), "Level saved as whole.xml");
+    ASSERT_EQ(SaveAsLevel("whole.xml"), "Level saved as whole.xml");
     EXPECT_TRUE(testsupport::FileExists(m_Dir.File("assets/scripts/wave/whole.xml")));
-    Editor().Resume();
-    Frame();
-    Levels().SetLevelFileName(m_Dir.File("assets/levels/whole.xml"));
-    GameManager().RequestRestart();
-    Frame();
+    PlaySavedLevel("whole.xml");
     ASSERT_EQ(Levels().GetLevelName(), "whole");
     EXPECT_EQ(LevelSnapshot(), before);
     EXPECT_EQ(Game::CWaveManager::GetInstance().GetWaveEnemyTotals(), waves);
@@ -811,15 +794,8 @@ TEST_F(CLevelEditorTest, SaveAsUnderANewNameKeepsTheLevelWhole)
     const size_t emeraldWall = WallCubes();
     ASSERT_NE(emeraldWall, arenaWall);
     OpenEditor();
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/whole.xml"));
-    Editor().SaveAs();
-    Answer();
-    ASSERT_EQ(Line27(), "Level saved as whole.xml");
-    Editor().Resume();
-    Frame();
-    Levels().SetLevelFileName(m_Dir.File("assets/levels/whole.xml"));
-    GameManager().RequestRestart();
-    Frame();
+    ASSERT_EQ(SaveAsLevel("whole.xml"), "Level saved as whole.xml");
+    PlaySavedLevel("whole.xml");
     EXPECT_EQ(WallCubes(), emeraldWall);
 }
 
@@ -862,15 +838,8 @@ TEST_F(CLevelEditorTest, ThePlayerAndTheWaveManagersEntitiesKeepTheirNames)
     rename(player, "player");
     EXPECT_EQ(player->GetName(), "player");
 
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/heroic.xml"));
-    Editor().SaveAs();
-    Answer();
-    ASSERT_EQ(Line27(), "Level saved as heroic.xml");
-    Editor().Resume();
-    Frame();
-    Levels().SetLevelFileName(m_Dir.File("assets/levels/heroic.xml"));
-    GameManager().RequestRestart();
-    Frame();
+    ASSERT_EQ(SaveAsLevel("heroic.xml"), "Level saved as heroic.xml");
+    PlaySavedLevel("heroic.xml");
     ASSERT_EQ(Levels().GetLevelName(), "heroic");
     ASSERT_EQ(Factory().FindPlayer().size(), 1u);
     EXPECT_EQ(Factory().FindPlayer().front()->GetPrefabName(), "player");
@@ -914,19 +883,12 @@ TEST_F(CLevelEditorTest, NewEntitiesGetNamesNoEntityOfTheLevelHolds)
         link->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
         link->m_LinkMode = 1;
         History().AddMessage(std::move(link));
-        m_Dialogs->QueueChoice(m_Dir.File("assets/levels/named.xml"));
-        Editor().SaveAs();
-        Answer();
-        return Line27();
+        return SaveAsLevel("named.xml");
     };
     ASSERT_EQ(linkAndSave(kept), "Level saved as named.xml");
 
     // The level played again: a crate made now takes a name of its own, kept through undo and redo.
-    Editor().Resume();
-    Frame();
-    Levels().SetLevelFileName(m_Dir.File("assets/levels/named.xml"));
-    GameManager().RequestRestart();
-    Frame();
+    PlaySavedLevel("named.xml");
     OpenEditor();
     ASSERT_EQ(held(kept), 1u);
     const Game::EntityHandle third = create();
@@ -942,10 +904,7 @@ TEST_F(CLevelEditorTest, NewEntitiesGetNamesNoEntityOfTheLevelHolds)
     ASSERT_EQ(linkAndSave(made), "Level saved as named.xml");
 
     // Every name of the saved file is one entity's, and the links hold each crate once.
-    Editor().Resume();
-    Frame();
-    GameManager().RequestRestart();
-    Frame();
+    PlaySavedLevel("named.xml");
     std::set<std::string> names;
     for (const auto& entry : Factory().GetLiveEntities()) {
         if (!entry.second->IsTransient()) {
@@ -983,17 +942,11 @@ TEST_F(CLevelEditorTest, SaveAsKeepsEntitiesAndLinksAndLeavesNoStaleWaves)
         link->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName("startcheer"));
         History().AddMessage(std::move(link));
     }
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/kept.xml"));
-    Editor().SaveAs();
-    Answer();
-    EXPECT_EQ(Line27(), "Level saved as kept.xml; \"masterboar\" (the wave manager's name) kept as \"masterboar1\"");
+    EXPECT_EQ(SaveAsLevel("kept.xml"),
+              "Level saved as kept.xml; \"masterboar\" (the wave manager's name) kept as \"masterboar1\"");
     EXPECT_EQ(namesake->GetName(), "masterboar1");
     ASSERT_TRUE(testsupport::FileExists(m_Dir.File("assets/scripts/wave/kept.xml")));
-    Editor().Resume();
-    Frame();
-    Levels().SetLevelFileName(m_Dir.File("assets/levels/kept.xml"));
-    GameManager().RequestRestart();
-    Frame();
+    PlaySavedLevel("kept.xml");
     ASSERT_EQ(Levels().GetLevelName(), "kept");
     auto* trigger = dynamic_cast<Game::CGameTrigger*>(Factory().GetEntityByName("startcheer"));
     ASSERT_NE(trigger, nullptr);
@@ -1009,16 +962,9 @@ TEST_F(CLevelEditorTest, SaveAsKeepsEntitiesAndLinksAndLeavesNoStaleWaves)
     Editor().NewLevel();
     Frame();
     OpenEditor();
-    m_Dialogs->QueueChoice(m_Dir.File("assets/levels/kept.xml"));
-    Editor().SaveAs();
-    Answer();
-    ASSERT_EQ(Line27(), "Level saved as kept.xml");
+    ASSERT_EQ(SaveAsLevel("kept.xml"), "Level saved as kept.xml");
     EXPECT_FALSE(std::filesystem::exists(m_Dir.File("assets/scripts/wave/kept.xml")));
-    Editor().Resume();
-    Frame();
-    Levels().SetLevelFileName(m_Dir.File("assets/levels/kept.xml"));
-    GameManager().RequestRestart();
-    Frame();
+    PlaySavedLevel("kept.xml");
     ASSERT_EQ(Levels().GetLevelName(), "kept");
     EXPECT_TRUE(Game::CWaveManager::GetInstance().GetWaveEnemyTotals().empty());
 }

@@ -93,6 +93,25 @@ protected:
         Frame();
     }
 
+    // Save As under the name in the levels folder; the editor's line that answers it.
+    std::string SaveAsLevel(const std::string& file)
+    {
+        m_Dialogs->QueueChoice(m_Dir.File("assets/levels/" + file));
+        Editor().SaveAs();
+        Answer();
+        return Line27();
+    }
+
+    // Leaves the editor and plays the level saved under the name in the levels folder afresh.
+    void PlaySavedLevel(const std::string& file)
+    {
+        Editor().Resume();
+        Frame();
+        Levels().SetLevelFileName(m_Dir.File("assets/levels/" + file));
+        GameManager().RequestRestart();
+        Frame();
+    }
+
     static CVector3D PositionOf(const std::string& name)
     {
         Game::CEntity* entity = Factory().GetEntityByName(name);
