@@ -403,15 +403,19 @@ TEST_F(XmlDocumentTest, SaveKeepsAnIndentationOnlyUpToEightBlanks)
 TEST_F(XmlDocumentTest, SaveRefusesADocumentItsLoadWouldRefuseAndKeepsTheOldFile)
 {
     const std::string path = m_Dir.File("kept.xml");
-    const auto refused = [&](CXmlDocument& doc, const std::string& reason) {
+    // The save is refused with one line saying why, and the old file stays.
+    const auto refusedSaying = [&](CXmlDocument& doc, const std::string& line) {
         testsupport::WriteFile(path, "<Old/>");
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(doc.Save(path));
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
-        EXPECT_NE(std::string::npos, log.find("is not saved: a load would refuse it (" + reason)) << log;
+        EXPECT_NE(std::string::npos, log.find(line)) << log;
         EXPECT_EQ("<Old/>", testsupport::ReadFile(path));
         EXPECT_FALSE(testsupport::FileExists(path + ".tmp"));
+    };
+    const auto refused = [&](CXmlDocument& doc, const std::string& reason) {
+        refusedSaying(doc, "is not saved: a load would refuse it (" + reason);
     };
     // Nested deeper than the parser follows.
     CXmlDocument deep;
@@ -439,13 +443,7 @@ TEST_F(XmlDocumentTest, SaveRefusesADocumentItsLoadWouldRefuseAndKeepsTheOldFile
     for (int i = 1; i < 9000; ++i)
         path9000 += "/a";
     huge.CreateElement("leaf", path9000);
-    testsupport::WriteFile(path, "<Old/>");
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(huge.Save(path));
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("is not saved: it would be larger than the 268435456 bytes a load reads"))
-        << log;
-    EXPECT_EQ("<Old/>", testsupport::ReadFile(path));
+    refusedSaying(huge, "is not saved: it would be larger than the 268435456 bytes a load reads");
 }
 
 TEST_F(XmlDocumentTest, SaveWritesAtomicallyAndReadsBack)
