@@ -63,6 +63,7 @@ bool CInputManager::Init()
                                               &OnWindowEvent);
     std::fill(std::begin(m_Keys), std::end(m_Keys), 0u);
     std::fill(std::begin(m_Buttons), std::end(m_Buttons), 0u);
+    m_MouseX = m_MouseY = 0.0f;
     m_WheelUp = m_WheelDown = false;
     m_KeysWentDown.clear();
     m_KeysWentUp.clear();

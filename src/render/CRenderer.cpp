@@ -77,8 +77,10 @@ void CRenderer::Shutdown()
     m_QuadBuffer.reset();
     m_Device.reset();
     m_Initialised = false;
-    // The lights, the queued debug shapes and the fill mode belong to the last state or level:
-    // the next start begins without them.
+    // The lights, the queued debug shapes, the fill mode and the back buffer's size belong to the
+    // last state, level or window: the next start begins without them.
+    m_ScreenWidth = 0;
+    m_ScreenHeight = 0;
     m_Lights.clear();
     m_LineVertices.clear();
     m_TopLineVertices.clear();

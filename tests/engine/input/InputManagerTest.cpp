@@ -511,6 +511,14 @@ TEST_F(InputManagerTest, MousePositionIsAFractionOfTheLetterBoxedViewport)
     CInputManager::ToViewportCoordinates(0, 0, fx, fy);
     EXPECT_LT(fy, 0.0f);
 
+    // A new start begins with nothing held and the pointer at the viewport's corner.
+    Frame({Mouse(win::WM_LBUTTONDOWN, 400, 300)});
+    input.Shutdown();
+    ASSERT_TRUE(input.Init());
+    EXPECT_FALSE(input.IsMouseButtonDown(0));
+    EXPECT_EQ(input.GetMouseX(), 0.0f);
+    EXPECT_EQ(input.GetMouseY(), 0.0f);
+
     window.DestroyMainWindow();
     Vesk::CCameraManager::GetInstance().Shutdown();
 }

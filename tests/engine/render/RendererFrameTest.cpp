@@ -131,6 +131,11 @@ TEST_F(RendererFrameTest, ResetTakesTheNewBackBufferSize)
     EXPECT_EQ(Pixel(512, 670), kBand);
     ASSERT_NE(m_Renderer.GetSpriteBatch(), nullptr);
     ASSERT_NE(m_Renderer.GetTextSpriteBatch(), nullptr);
+
+    // The size was the last window's: after a shutdown nothing reads it.
+    m_Renderer.Shutdown();
+    EXPECT_EQ(m_Renderer.GetScreenWidth(), 0);
+    EXPECT_EQ(m_Renderer.GetScreenHeight(), 0);
 }
 
 TEST_F(RendererFrameTest, FillModeAppliesFromTheNextFrame)
