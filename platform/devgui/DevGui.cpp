@@ -29,6 +29,21 @@ int ScancodeFromVk(uint32_t vk)
     return vk < table.size() ? table[vk] : 0;
 }
 
+bool IsModifier(int scancode)
+{
+    switch (scancode) {
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 DevGui::DevGui() = default;
@@ -72,9 +87,7 @@ void DevGui::Shutdown()
     m_Context = nullptr;
     m_LastEvent.reset();
     m_ScriptedMouse = ScriptedMouse();
-    m_KeyChanged.fill(false);
-    m_KeysWait = false;
-    m_WaitingKeys.clear();
+    m_KeyGate.Clear();
     m_Window = nullptr;
     m_Renderer = false;
 }
@@ -163,16 +176,17 @@ void DevGui::ChangeKey(int scancode, bool down)
 {
     if (scancode <= 0 || scancode >= static_cast<int>(kKeySlots))
         return;
-    const size_t slot = static_cast<size_t>(scancode);
+    input::GateTag tag;
+    tag.role = IsModifier(scancode) ? input::Role::Modifier : input::Role::Key;
+    tag.slot = scancode;
+    tag.down = down;
+    m_KeyGate.Offer(KeyChange{scancode, down}, tag, &DevGui::ApplyKey);
+}
+
+void DevGui::ApplyKey(const KeyChange& change)
+{
     ImGuiIO& io = ImGui::GetIO();
-    const bool changes = io.KeysDown[slot] != down;
-    if (m_KeysWait || (changes && m_KeyChanged[slot])) {
-        m_KeysWait = true;
-        m_WaitingKeys.push_back({scancode, down});
-        return;
-    }
-    m_KeyChanged[slot] = m_KeyChanged[slot] || changes;
-    io.KeysDown[slot] = down;
+    io.KeysDown[change.scancode] = change.down;
     io.KeyShift = io.KeysDown[SDL_SCANCODE_LSHIFT] || io.KeysDown[SDL_SCANCODE_RSHIFT];
     io.KeyCtrl = io.KeysDown[SDL_SCANCODE_LCTRL] || io.KeysDown[SDL_SCANCODE_RCTRL];
     io.KeyAlt = io.KeysDown[SDL_SCANCODE_LALT] || io.KeysDown[SDL_SCANCODE_RALT];
@@ -181,15 +195,10 @@ void DevGui::ChangeKey(int scancode, bool down)
 
 void DevGui::BeginInputFrame()
 {
-    m_KeyChanged.fill(false);
-    m_KeysWait = false;
-    if (!m_Context || m_WaitingKeys.empty())
+    if (!m_Context)
         return;
-    std::vector<KeyChange> waiting;
-    waiting.swap(m_WaitingKeys);
     ImGui::SetCurrentContext(m_Context);
-    for (const KeyChange& change : waiting)
-        ChangeKey(change.scancode, change.down);
+    m_KeyGate.BeginFrame(&DevGui::ApplyKey);
 }
 
 bool DevGui::WantsMouse() const { return m_Context && ImGui::GetIO().WantCaptureMouse; }

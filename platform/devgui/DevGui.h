@@ -2,12 +2,14 @@
 // events) and OpenGL3 backend (drawing on the window's current GL context), the panels'
 // registry and their drawing. Without a window or GL context the registry still works, but
 // nothing is drawn. Everything ImGui draws in one frame goes between BeginFrame and EndFrame.
-// ImGui reads the keys once a frame, so a key changes at most once per input frame here: a key
-// let go in the frame it went down in is let go at the start of the next (BeginInputFrame).
+// ImGui reads the keys once a frame, so the keys pass the platform's input gate here: a key
+// changes at most once per input frame (a key let go in the frame it went down in is let go at
+// the start of the next, BeginInputFrame), and no key change waits past two input frames.
 #pragma once
 
 #include "platform/devgui/PanelView.h"
 #include "platform/devgui/Panels.h"
+#include "platform/input/InputGate.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 
@@ -88,16 +90,13 @@ private:
         int scancode;
         bool down;
     };
-    // The key goes down or up for ImGui, or waits for the next input frame when it already
-    // changed in this one or another key's change is waiting: keys keep their order, so a key
-    // pressed after a modifier was let go never reads as a chord with it.
+    // The key goes down or up for ImGui now or, through the gate, in a later input frame.
     void ChangeKey(int scancode, bool down);
+    static void ApplyKey(const KeyChange& change);
 
     std::unique_ptr<SDL_Event> m_LastEvent;
     ScriptedMouse m_ScriptedMouse;
-    std::array<bool, kKeySlots> m_KeyChanged{}; // in this input frame
-    std::vector<KeyChange> m_WaitingKeys;
-    bool m_KeysWait = false; // a key change of this input frame waits for the next
+    input::InputGate<KeyChange> m_KeyGate{kKeySlots};
     bool m_Renderer = false;
     int m_Width = 0, m_Height = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/CFrameClock.h"
 #include "input/CInputScript.h"
 #include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
 #include "render/CCameraManager.h"
 #include "render/CRenderer.h"
 #include "render/Letterbox.h"
@@ -70,9 +71,7 @@ bool CInputManager::Init()
     m_ButtonsWentDown.clear();
     m_ButtonsWentUp.clear();
     m_Queue.clear();
-    m_Held.clear();
-    std::fill(std::begin(m_KeyChanged), std::end(m_KeyChanged), false);
-    std::fill(std::begin(m_ButtonChanged), std::end(m_ButtonChanged), false);
+    m_Gate.Clear();
     std::fill(std::begin(m_Pads), std::end(m_Pads), PadSlot{});
     return true;
 }
@@ -83,8 +82,6 @@ void CInputManager::BeginFrame()
 {
     Settle(m_Keys, m_KeysWentDown, m_KeysWentUp);
     Settle(m_Buttons, m_ButtonsWentDown, m_ButtonsWentUp);
-    std::fill(std::begin(m_KeyChanged), std::end(m_KeyChanged), false);
-    std::fill(std::begin(m_ButtonChanged), std::end(m_ButtonChanged), false);
     m_WheelUp = m_WheelDown = false;
     if (m_Script)
         m_Script->Pump(CFrameClock::GetInstance().GetFrameIndex());
@@ -143,49 +140,50 @@ void CInputManager::ToViewportCoordinates(int x, int y, float& fx, float& fy)
     fy = (py - static_cast<float>(viewport.y)) / static_cast<float>(viewport.height);
 }
 
-bool CInputManager::ChangesAgain(const InputEvent& event) const
+input::GateTag CInputManager::TagOf(const InputEvent& event)
 {
+    input::GateTag tag;
     switch (event.kind) {
     case InputEvent::KeyDown:
     case InputEvent::KeyUp: {
         const uint32_t key = event.key.key;
-        return m_KeyChanged[key] && ((m_Keys[key] & kDownNow) != 0) != (event.kind == InputEvent::KeyDown);
+        const bool modifier = key == win::VK_SHIFT || key == win::VK_CONTROL || key == win::VK_MENU;
+        tag.role = modifier ? input::Role::Modifier : input::Role::Key;
+        tag.slot = static_cast<int>(key);
+        tag.down = event.kind == InputEvent::KeyDown;
+        break;
     }
     case InputEvent::MouseDown:
-    case InputEvent::MouseUp: {
-        const int32_t button = event.mouse.button;
-        return m_ButtonChanged[button] &&
-               ((m_Buttons[button] & kDownNow) != 0) != (event.kind == InputEvent::MouseDown);
+    case InputEvent::MouseUp:
+        tag.role = input::Role::Button;
+        tag.slot = static_cast<int>(kKeyCount) + event.mouse.button;
+        tag.down = event.kind == InputEvent::MouseDown;
+        break;
+    case InputEvent::MouseWheel: tag.role = input::Role::Wheel; break;
+    default: tag.role = input::Role::Pointer; break;
     }
-    default: return false;
-    }
+    return tag;
 }
 
 void CInputManager::Apply(const InputEvent& event)
 {
     switch (event.kind) {
     case InputEvent::KeyDown:
-        m_KeyChanged[event.key.key] = m_KeyChanged[event.key.key] || !(m_Keys[event.key.key] & kDownNow);
         m_Keys[event.key.key] |= kDownNow;
         m_KeysWentDown.push_back(event.key.key);
         m_KeyboardListeners.Deliver([&](IKeyboardListener& l) { l.OnKeyDown(event.key); });
         break;
     case InputEvent::KeyUp:
-        m_KeyChanged[event.key.key] = m_KeyChanged[event.key.key] || (m_Keys[event.key.key] & kDownNow);
         m_Keys[event.key.key] &= ~kDownNow;
         m_KeysWentUp.push_back(event.key.key);
         m_KeyboardListeners.Deliver([&](IKeyboardListener& l) { l.OnKeyUp(event.key); });
         break;
     case InputEvent::MouseDown:
-        m_ButtonChanged[event.mouse.button] =
-            m_ButtonChanged[event.mouse.button] || !(m_Buttons[event.mouse.button] & kDownNow);
         m_Buttons[event.mouse.button] |= kDownNow;
         m_ButtonsWentDown.push_back(event.mouse.button);
         m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseDown(event.mouse); });
         break;
     case InputEvent::MouseUp:
-        m_ButtonChanged[event.mouse.button] =
-            m_ButtonChanged[event.mouse.button] || (m_Buttons[event.mouse.button] & kDownNow);
         m_Buttons[event.mouse.button] &= ~kDownNow;
         m_ButtonsWentUp.push_back(event.mouse.button);
         m_MouseListeners.Deliver([&](IMouseListener& l) { l.OnMouseUp(event.mouse); });
@@ -203,24 +201,15 @@ void CInputManager::Apply(const InputEvent& event)
     }
 }
 
-// A key or mouse button changes at most once a frame, so that a tap between two frames is seen:
-// a second change waits for the next frame. Every later event of the frame waits behind it, in
-// order, whatever key or button it is for: applied ahead of it, a key pressed after a modifier
-// was let go would read as a chord with that modifier. Events held from the last frame come first.
+// The events held from the last frames whose turn has come go first, then this frame's, in order.
 void CInputManager::EndFrame()
 {
+    const auto apply = [this](const InputEvent& event) { Apply(event); };
+    m_Gate.BeginFrame(apply);
     std::deque<InputEvent> events;
-    events.swap(m_Held);
-    events.insert(events.end(), m_Queue.begin(), m_Queue.end());
-    m_Queue.clear();
-    bool waiting = false;
-    for (const InputEvent& event : events) {
-        waiting = waiting || ChangesAgain(event);
-        if (waiting)
-            m_Held.push_back(event);
-        else
-            Apply(event);
-    }
+    events.swap(m_Queue);
+    for (const InputEvent& event : events)
+        m_Gate.Offer(event, TagOf(event), apply);
 }
 
 // One keystroke per pad per frame, delivered at once. A frame without a keystroke clears the

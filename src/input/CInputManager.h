@@ -1,12 +1,10 @@
 // Keyboard, mouse and gamepad input per frame. The window procedure queues keyboard and mouse
 // events while messages are dispatched; EndFrame applies them to the key and button states and
 // calls the enabled listeners, so every listener runs before the frame's state update. A key or
-// mouse button changes at most once a frame: a press and a release that arrive within one frame
-// are a press in that frame and a release in the next, so no tap is lost. Events keep their order
-// across keys and the mouse: from the first event that waits, the rest of the frame's events wait
-// behind it, so a chord forms only from keys held together. BeginFrame
-// advances the states, feeds a loaded input script and polls the gamepads, whose keystrokes (one
-// per pad per frame) reach the controller listeners at once.
+// mouse button changes at most once a frame, and a key struck faster than the frames folds its
+// taps, with no event later than two frames, through the platform's input gate (the modifiers are
+// Shift, Ctrl and Alt). BeginFrame advances the states, feeds a loaded input script and polls the
+// gamepads, whose keystrokes (one per pad per frame) reach the controller listeners at once.
 #pragma once
 
 #include "core/CSingleton.h"
@@ -14,6 +12,7 @@
 #include "input/IKeyboardListener.h"
 #include "input/IMouseListener.h"
 #include "input/ListenerList.h"
+#include "platform/input/InputGate.h"
 #include "platform/pad/Pad.h"
 #include "window/CWindowSystem.h"
 
@@ -97,8 +96,8 @@ private:
         pad::Keystroke lastKeystroke;
     };
 
-    // Whether the event would change its key or button a second time in this frame.
-    bool ChangesAgain(const InputEvent& event) const;
+    // What the gate needs to know of the event: its role, key or button slot and direction.
+    static input::GateTag TagOf(const InputEvent& event);
     // The event applied to the states and delivered to the listeners.
     void Apply(const InputEvent& event);
     void PollPads();
@@ -115,10 +114,8 @@ private:
     uint32_t m_Buttons[kMouseButtonCount] = {};
 
     std::deque<InputEvent> m_Queue;
-    std::deque<InputEvent> m_Held;
-    // Changed (went down or up) in this frame.
-    bool m_KeyChanged[kKeyCount] = {};
-    bool m_ButtonChanged[kMouseButtonCount] = {};
+    // Slots: the keys, then the mouse buttons.
+    input::InputGate<InputEvent> m_Gate{kKeyCount + kMouseButtonCount};
     std::vector<uint32_t> m_KeysWentDown, m_KeysWentUp, m_ButtonsWentDown, m_ButtonsWentUp;
     PadSlot m_Pads[kPadCount];
     std::unique_ptr<CInputScript> m_Script;

@@ -154,8 +154,9 @@ TEST_F(DevGuiDrawTest, AKeyTappedBetweenTwoFramesIsPressedThenLetGo)
     }
 }
 
-// Keys keep their order for ImGui too: once one key's change waits for the next input frame,
-// the keys after it wait behind it, so keys that were never down together never are for ImGui.
+// Keys keep their order for ImGui too: once a modifier's change waits for the next input frame,
+// the keys after it wait behind it, so keys that were never down together never are for ImGui;
+// keys that do not combine wait for none.
 TEST_F(DevGuiDrawTest, KeysKeepTheirOrderOverInputFrames)
 {
     const auto key = [this](bool down, uint32_t vk) {
@@ -182,7 +183,7 @@ TEST_F(DevGuiDrawTest, KeysKeepTheirOrderOverInputFrames)
         {"Ctrl+A let go, then Z",
          {{true, CTRL}, {true, A}, {false, A}, {false, CTRL}, {true, Z}},
          {"CTRL A", " Z", " Z"}},
-        {"taps of A and Z", {{true, A}, {false, A}, {true, Z}, {false, Z}}, {" A", " Z", ""}},
+        {"taps of A and Z", {{true, A}, {false, A}, {true, Z}, {false, Z}}, {" A Z", "", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
