@@ -13,9 +13,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 
-#include <array>
 #include <memory>
-#include <vector>
 
 union SDL_Event;
 struct SDL_Window;

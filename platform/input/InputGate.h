@@ -47,13 +47,13 @@ public:
     void BeginFrame(Apply&& apply)
     {
         ++m_Frame;
-        for (Slot& slot : m_Slots)
-            slot.changed = false;
         std::vector<Waiting> walk;
         walk.swap(m_Waiting);
         m_WaitingRoles.assign(kRoles, 0);
-        for (Slot& slot : m_Slots)
+        for (Slot& slot : m_Slots) {
+            slot.changed = false;
             slot.waiting = slot.changes = 0;
+        }
         for (Waiting& entry : walk) {
             const bool due = m_Frame >= entry.frame + 2;
             if (!Blocked(entry.tag) && (!entry.change || !m_Slots[entry.tag.slot].changed || due))
