@@ -56,14 +56,17 @@ public:
     bool WantsMouse() const;
     bool WantsKeyboard() const;
     bool WantsTextInput() const;
+    // A modal popup (a question) was open at the end of ImGui's last frame.
+    bool ShowsModal() const;
     // A window of ImGui's last frame (a bar, the help, an open combo's list) covers the client
     // point: a press there belongs to the panels even when the pointer arrived in the same frame.
     bool CoversPoint(int x, int y) const;
 
     // False (and nothing to draw or end) when nothing can be drawn.
     bool BeginFrame();
-    // The bars and the help window; what the user did with them is carried out here.
-    void DrawPanels() { m_View.Draw(m_Panels); }
+    // The bars and the help window; what the user did with them is carried out here. Behind a
+    // modal dialog they are drawn without taking the mouse.
+    void DrawPanels(bool behindModal = false) { m_View.Draw(m_Panels, behindModal); }
     // Renders everything drawn since BeginFrame.
     void EndFrame();
 
