@@ -207,7 +207,12 @@ bool DevGui::CoversPoint(int x, int y) const
     return false;
 }
 
-bool DevGui::WantsKeyboard() const { return m_Context && ImGui::GetIO().WantCaptureKeyboard; }
+bool DevGui::WantsKeyboard() const
+{
+    // ImGui's own flag is worked out as a frame begins, so it would keep the keys for a frame
+    // after a widget let go of them; the widget held at the end of the last frame decides.
+    return m_Context && (m_Context->ActiveId != 0 || ShowsModal());
+}
 
 bool DevGui::WantsTextInput() const
 {

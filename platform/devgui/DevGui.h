@@ -52,7 +52,8 @@ public:
     // A new frame's input begins: the key changes held back from the last frame reach ImGui, in
     // the order they came.
     void BeginInputFrame();
-    // What ImGui wants for itself, as of its last frame (text input: a field is being edited).
+    // What ImGui wants for itself, as of the end of its last frame (text input: a field is being
+    // edited).
     bool WantsMouse() const;
     bool WantsKeyboard() const;
     bool WantsTextInput() const;

@@ -182,6 +182,7 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
     }
     // What the widget did, read before anything else is drawn.
     const bool active = ImGui::IsItemActive();
+    const bool deactivated = ImGui::IsItemDeactivated();
     HelpTooltip(item);
     if (!above && !checkbox) {
         ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
@@ -197,8 +198,7 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
     // edit up: the field's text goes back to what it showed, which may be the value rounded, so
     // nothing of it is written. A change made in one go (a checkbox, a choice from a list) is
     // written at once.
-    const bool givenUp =
-        !active && ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+    const bool givenUp = deactivated && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
     if (active && (changed || held)) {
         panels.HoldEdit(bar.id, item.id, value);
         m_HeldDrawn = true;

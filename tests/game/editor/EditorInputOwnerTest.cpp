@@ -167,7 +167,7 @@ TEST_F(EditorInputOwnerTest, KeysLetGoWhileANumberIsTypedAreLetGoInTheGame)
         Frame();
         EXPECT_EQ(trigger->GetPosition().x, float(digit - '0')) << "the digit did not reach the field";
         EXPECT_EQ(History().GetHistorySize(), edits + 1);
-        for (const uint32_t key : {win::VK_CONTROL, win::VK_SHIFT, win::VK_MENU, uint32_t('D')})
+        for (const uint32_t key : std::vector<uint32_t>{win::VK_CONTROL, win::VK_SHIFT, win::VK_MENU, 'D'})
             EXPECT_FALSE(GameHolds(key)) << "the game still holds " << key;
         ExpectSpaceBuilds();
         ++digit;
@@ -199,6 +199,7 @@ TEST_F(EditorInputOwnerTest, EscapeLeavesATypedValueExactlyAsItWasWithoutAnEdit)
         Button(false);
         Frame({Key(false, win::VK_CONTROL)});
         Type('7');
+        ASSERT_TRUE(Vesk::IDevGUI::GetInstance().GetPanels().HasHeldEdit()) << "nothing was typed into the field";
         TapKeys({win::VK_ESCAPE});
         Frame();
         EXPECT_EQ(std::memcmp(&position, &trigger->GetPosition(), sizeof position), 0)
@@ -214,7 +215,7 @@ TEST_F(EditorInputOwnerTest, TheKeyRightAfterEnterActs)
 {
     Game::CEntity* trigger = OpenOverLevel1();
     ASSERT_NE(trigger, nullptr);
-    for (const uint32_t next : {win::VK_TAB, uint32_t('D')}) {
+    for (const uint32_t next : std::vector<uint32_t>{win::VK_TAB, 'D'}) {
         SCOPED_TRACE(next);
         SelectInTheWatcher(trigger);
         Frame({Key(true, win::VK_CONTROL)});
