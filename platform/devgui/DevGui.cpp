@@ -217,12 +217,29 @@ bool DevGui::CoversPoint(int x, int y) const
     return false;
 }
 
-bool DevGui::WantsKeyboard() const { return m_Context && ImGui::GetIO().WantCaptureKeyboard; }
+bool DevGui::WantsKeyboard() const
+{
+    // ImGui's own flag is worked out as a frame begins, so it would keep the keys for a frame
+    // after a widget let go of them; the widget held at the end of the last frame decides.
+    return m_Context && (m_Context->ActiveId != 0 || ShowsModal());
+}
 
 bool DevGui::WantsTextInput() const
 {
-    // As of the end of the last frame: a field that became active in it types the next key.
-    return m_Context && m_Context->WantTextInputNextFrame == 1;
+    // As of the end of the last frame: a field that became active in it types the next key, and
+    // one that Enter or Escape closed in it types nothing more (ImGui's own request for text
+    // input still stands for the frame that closed the field).
+    return m_Context && m_Context->ActiveId != 0 && m_Context->ActiveId == m_Context->InputTextState.ID;
+}
+
+bool DevGui::ShowsModal() const
+{
+    if (!m_Context)
+        return false;
+    for (const ImGuiPopupData& popup : m_Context->OpenPopupStack)
+        if (popup.Window && (popup.Window->Flags & ImGuiWindowFlags_Modal))
+            return true;
+    return false;
 }
 
 bool DevGui::BeginFrame()

@@ -52,18 +52,22 @@ public:
     // A new frame's input begins: the key changes held back from the last frame reach ImGui, in
     // the order they came.
     void BeginInputFrame();
-    // What ImGui wants for itself, as of its last frame (text input: a field is being edited).
+    // What ImGui wants for itself, as of the end of its last frame (text input: a field is being
+    // edited).
     bool WantsMouse() const;
     bool WantsKeyboard() const;
     bool WantsTextInput() const;
+    // A modal popup (a question) was open at the end of ImGui's last frame.
+    bool ShowsModal() const;
     // A window of ImGui's last frame (a bar, the help, an open combo's list) covers the client
     // point: a press there belongs to the panels even when the pointer arrived in the same frame.
     bool CoversPoint(int x, int y) const;
 
     // False (and nothing to draw or end) when nothing can be drawn.
     bool BeginFrame();
-    // The bars and the help window; what the user did with them is carried out here.
-    void DrawPanels() { m_View.Draw(m_Panels); }
+    // The bars and the help window; what the user did with them is carried out here. Behind a
+    // modal dialog they are drawn without taking the mouse.
+    void DrawPanels(bool behindModal = false) { m_View.Draw(m_Panels, behindModal); }
     // Renders everything drawn since BeginFrame.
     void EndFrame();
 

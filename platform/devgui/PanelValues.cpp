@@ -128,6 +128,12 @@ void Panels::EndEdit()
     m_Held = Held();
 }
 
+void Panels::DropEdit(BarId bar, uint32_t itemId)
+{
+    if (HeldEdit(bar, itemId))
+        m_Held = Held();
+}
+
 void Panels::CommitEdits()
 {
     std::vector<Held> ended;

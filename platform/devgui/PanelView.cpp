@@ -36,12 +36,12 @@ void WrappedText(const std::string& text)
 
 } // namespace
 
-void PanelView::Draw(Panels& panels)
+void PanelView::Draw(Panels& panels, bool behindModal)
 {
     m_Actions.clear();
     m_HeldDrawn = false;
     for (const auto& bar : panels.GetBars())
-        DrawBar(panels, *bar);
+        DrawBar(panels, *bar, behindModal);
     DrawHelp(panels);
     // An edit whose widget is no longer drawn (its group or bar folded) has ended.
     if (!m_HeldDrawn)
@@ -60,7 +60,7 @@ void PanelView::Draw(Panels& panels)
     m_Actions.clear();
 }
 
-void PanelView::DrawBar(Panels& panels, const PanelBar& bar)
+void PanelView::DrawBar(Panels& panels, const PanelBar& bar, bool behindModal)
 {
     // A new position or size applies once, so that the user may move the bar afterwards.
     uint32_t& placed = m_PlacedSerial[bar.id];
@@ -72,7 +72,7 @@ void PanelView::DrawBar(Panels& panels, const PanelBar& bar)
         placed = bar.placementSerial;
     }
     const std::string title = bar.Label() + "###bar" + std::to_string(bar.id);
-    if (ImGui::Begin(title.c_str(), nullptr, kBarFlags)) {
+    if (ImGui::Begin(title.c_str(), nullptr, behindModal ? kBarFlags | ImGuiWindowFlags_NoInputs : kBarFlags)) {
         ImGui::SetWindowFontScale(kFontScales[std::clamp(bar.fontSize, 1, 3) - 1]);
         m_LabelsWidth = bar.valuesFit ? BesideLabelsWidth(panels, bar, ImGui::GetContentRegionAvail().x) : -1.0f;
         if (bar.valuesFit)
@@ -182,6 +182,7 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
     }
     // What the widget did, read before anything else is drawn.
     const bool active = ImGui::IsItemActive();
+    const bool deactivated = ImGui::IsItemDeactivated();
     HelpTooltip(item);
     if (!above && !checkbox) {
         ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
@@ -193,11 +194,16 @@ void PanelView::DrawVariable(Panels& panels, const PanelBar& bar, const PanelIte
     if (readOnly)
         return;
     // A widget still active (dragged, or typed into) holds its value; the first frame it is not
-    // (Enter, a click elsewhere, Escape) ends the edit, which is written after drawing. A change
-    // made in one go (a checkbox, a choice from a list) is written at once.
+    // (Enter, a click elsewhere) ends the edit, which is written after drawing. Escape gives the
+    // edit up: the field's text goes back to what it showed, which may be the value rounded, so
+    // nothing of it is written. A change made in one go (a checkbox, a choice from a list) is
+    // written at once.
+    const bool givenUp = deactivated && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
     if (active && (changed || held)) {
         panels.HoldEdit(bar.id, item.id, value);
         m_HeldDrawn = true;
+    } else if (givenUp) {
+        panels.DropEdit(bar.id, item.id);
     } else if (held) {
         panels.HoldEdit(bar.id, item.id, value);
         panels.EndEdit();

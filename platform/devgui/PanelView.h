@@ -3,8 +3,8 @@
 // or inside its button) and the global help window, inside the current ImGui
 // frame. What the user changes or presses is carried out after every bar has been drawn, so
 // client callbacks may change the bars freely. A value dragged or typed is held while its widget
-// is active and written once, when the drag or the typing ends. The bars take no keyboard
-// navigation (Tab never walks into their fields) and no focus when they appear.
+// is active and written once, when the drag or the typing ends; Escape gives it up. The bars take
+// no keyboard navigation (Tab never walks into their fields) and no focus when they appear.
 #pragma once
 
 #include "platform/devgui/Panels.h"
@@ -17,7 +17,8 @@ namespace devgui {
 
 class PanelView {
 public:
-    void Draw(Panels& panels);
+    // behindModal: a modal dialog is open over the bars, which then take no mouse input.
+    void Draw(Panels& panels, bool behindModal = false);
 
 private:
     struct Action {
@@ -27,7 +28,7 @@ private:
         Value value;
     };
 
-    void DrawBar(Panels& panels, const PanelBar& bar);
+    void DrawBar(Panels& panels, const PanelBar& bar, bool behindModal);
     void DrawItems(Panels& panels, const PanelBar& bar, const std::string& parent);
     void DrawVariable(Panels& panels, const PanelBar& bar, const PanelItem& item);
     void DrawButton(const PanelBar& bar, const PanelItem& item);

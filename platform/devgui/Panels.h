@@ -118,6 +118,8 @@ public:
     bool HasHeldEdit() const { return m_Held.bar != kNoBar; }
     // Ends the edit in progress; its write waits for CommitEdits, so no client code runs here.
     void EndEdit();
+    // Gives up that variable's edit in progress, if it holds one: nothing is written.
+    void DropEdit(BarId bar, uint32_t itemId);
     // Writes each ended edit's value, unless it is the value its variable had when the edit
     // began. Deleting a bar ends its edit and commits; DeleteAllBars and Clear drop the edits.
     void CommitEdits();

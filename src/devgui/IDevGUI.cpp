@@ -31,8 +31,8 @@ void IDevGUI::Terminate()
     m_Gui.Shutdown();
     m_Initialised = false;
     m_Drawn = false;
-    m_KeysTaken.clear();
-    m_ShortcutTyping = false;
+    m_KeyOwners.clear();
+    m_CharactersTaken = false;
     m_ButtonsTaken = 0;
 }
 
@@ -44,7 +44,7 @@ void IDevGUI::Draw()
 {
     if (!m_Gui.BeginFrame())
         return;
-    m_Gui.DrawPanels();
+    m_Gui.DrawPanels(ModalShown());
     dialogs::GetFileDialogs().Update();
     m_Gui.EndFrame();
     m_Drawn = true;
@@ -57,39 +57,63 @@ bool IDevGUI::PanelsShown() const
     return m_Drawn && m_DrawnFrame + 1 == CFrameClock::GetInstance().GetFrameIndex();
 }
 
+bool IDevGUI::ModalShown() const { return dialogs::GetFileDialogs().IsShowing() || m_Gui.ShowsModal(); }
+
+bool IDevGUI::HandleKeyDown(const win::Message& message, bool shown, bool typing, bool modal)
+{
+    devgui::Panels& panels = m_Gui.GetPanels();
+    const bool keysWanted = typing || modal || (shown && m_Gui.WantsKeyboard());
+    const bool shortcutsRun = shown && !typing && !modal;
+    const auto held = message.repeat ? m_KeyOwners.find(message.vk) : m_KeyOwners.end();
+    KeyOwner owner = KeyOwner::Game;
+    if (held == m_KeyOwners.end()) {
+        // A shortcut's key runs the shortcut only: ImGui never sees it, nor the character it
+        // types, so it cannot also type into a field or move between fields.
+        owner = panels.KeyDown(message.vk, shortcutsRun) ? KeyOwner::Shortcut
+                : keysWanted                             ? KeyOwner::Panels
+                                                         : KeyOwner::Game;
+        m_KeyOwners[message.vk] = owner;
+    } else {
+        // A key held down repeats for whoever took its first key-down.
+        owner = held->second;
+        panels.KeyDown(message.vk, owner == KeyOwner::Shortcut && shortcutsRun);
+    }
+    // A key the game holds types nothing into a field the panels opened meanwhile.
+    m_CharactersTaken = owner == KeyOwner::Shortcut || (owner == KeyOwner::Game && keysWanted);
+    if (owner != KeyOwner::Shortcut)
+        m_Gui.ProcessMessage(message);
+    return owner != KeyOwner::Game;
+}
+
 bool IDevGUI::HandleMessage(const win::Message& message)
 {
     if (!m_Initialised)
         return false;
-    devgui::Panels& panels = m_Gui.GetPanels();
     const bool shown = PanelsShown();
-    // The keys are ImGui's while it wants them, or a field is being typed into (as of the end of
-    // the last frame: a field opened in it takes the next key).
+    // The keys are the field's while one is being typed into (as of the end of the last frame: a
+    // field opened in it takes the next key), and a modal dialog's while one is open.
     const bool typing = shown && m_Gui.WantsTextInput();
-    const bool keysWanted = typing || (shown && m_Gui.WantsKeyboard());
+    const bool modal = shown && ModalShown();
     switch (message.code) {
     case win::WM_KEYDOWN:
-    case win::WM_SYSKEYDOWN:
-        // A shortcut's key runs the shortcut only: ImGui never sees it, nor the character it
-        // types, so it cannot also type into a field or move between fields.
-        m_ShortcutTyping = panels.KeyDown(message.vk, shown && !typing);
-        if (m_ShortcutTyping) {
-            m_KeysTaken.insert(message.vk);
-            return true;
-        }
-        m_Gui.ProcessMessage(message);
-        return keysWanted;
+    case win::WM_SYSKEYDOWN: return HandleKeyDown(message, shown, typing, modal);
     case win::WM_KEYUP:
-    case win::WM_SYSKEYUP:
+    case win::WM_SYSKEYUP: {
         m_Gui.ProcessMessage(message);
-        panels.KeyUp(message.vk);
-        // The key-up of a shortcut belongs to the panels like its key-down.
-        return m_KeysTaken.erase(message.vk) > 0 || keysWanted;
+        m_Gui.GetPanels().KeyUp(message.vk);
+        // A key-up goes where its key-down went; one whose key-down came before the panels
+        // started is the game's.
+        const auto held = m_KeyOwners.find(message.vk);
+        const bool taken = held != m_KeyOwners.end() && held->second != KeyOwner::Game;
+        if (held != m_KeyOwners.end())
+            m_KeyOwners.erase(held);
+        return taken;
+    }
     case win::WM_CHAR:
-        if (m_ShortcutTyping)
+        if (m_CharactersTaken)
             return true;
         m_Gui.ProcessMessage(message);
-        return keysWanted;
+        return typing || modal || (shown && m_Gui.WantsKeyboard());
     default: break;
     }
     m_Gui.ProcessMessage(message);
@@ -97,14 +121,15 @@ bool IDevGUI::HandleMessage(const win::Message& message)
     if (!mouse.mouse)
         return false;
     // A move to a point no panel covers is the game's, also when ImGui still wants the mouse from
-    // the last frame: the pointer has left the panels.
+    // the last frame: the pointer has left the panels. Behind a modal dialog the game has no mouse.
     if (message.code == win::WM_MOUSEMOVE)
-        return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse() && m_Gui.CoversPoint(message.x, message.y));
+        return m_ButtonsTaken != 0 || modal || (shown && m_Gui.WantsMouse() && m_Gui.CoversPoint(message.x, message.y));
     if (!mouse.button)
-        return m_ButtonsTaken != 0 || (shown && m_Gui.WantsMouse());
+        return m_ButtonsTaken != 0 || modal || (shown && m_Gui.WantsMouse());
     // A press is the panels' when ImGui's last frame wanted the mouse, or when it lands on a panel
-    // the pointer reached only in this frame (ImGui has not seen it hover yet).
-    const bool taken = mouse.down ? shown && (m_Gui.WantsMouse() || m_Gui.CoversPoint(message.x, message.y))
+    // the pointer reached only in this frame (ImGui has not seen it hover yet), or while a modal
+    // dialog is open.
+    const bool taken = mouse.down ? modal || (shown && (m_Gui.WantsMouse() || m_Gui.CoversPoint(message.x, message.y)))
                                   : (m_ButtonsTaken & mouse.mk) != 0;
     m_ButtonsTaken = taken && mouse.down ? m_ButtonsTaken | mouse.mk : m_ButtonsTaken & ~mouse.mk;
     return taken;

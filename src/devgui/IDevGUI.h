@@ -10,7 +10,7 @@
 #include "platform/win/Messages.h"
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +35,14 @@ public:
     void Draw();
     // The GUI's share of a window message: true when the message is the panels' (a shortcut key,
     // or input ImGui wants). A shortcut's key and the character it types never reach ImGui;
-    // while a field is being typed into, keys are the field's and run no shortcut. Only while the panels were drawn in
-    // the previous frame. A mouse press that begins over a panel belongs to the panels until its release, and one that
-    // begins elsewhere belongs to the game until its release.
+    // while a field is being typed into, keys are the field's and run no shortcut; while a modal
+    // dialog or question is open, every key and all the mouse are its own and no shortcut runs.
+    // Only while the panels were drawn in the previous frame. A key belongs to whoever took its
+    // key-down (the game, the panels or a shortcut) until its key-up, which goes there too: a key
+    // the game held when the panels took the keyboard is let go in the game (ImGui sees the
+    // key-up as well, so its own key state stays right). Likewise a mouse press that begins over a
+    // panel belongs to the panels until its release, and one that begins elsewhere belongs to the
+    // game until its release.
     bool HandleMessage(const win::Message& message);
     // Called as each frame's input begins, before its messages: key releases held back from the
     // last frame (a key let go in the frame it went down in) reach the panels now.
@@ -58,14 +63,19 @@ public:
     devgui::Panels& GetPanels() { return m_Gui.GetPanels(); }
 
 private:
+    enum class KeyOwner { Game, Panels, Shortcut };
+
     bool PanelsShown() const;
+    // A file dialog shows, or a modal question is open.
+    bool ModalShown() const;
+    bool HandleKeyDown(const win::Message& message, bool shown, bool typing, bool modal);
 
     devgui::DevGui m_Gui;
     bool m_Initialised = false;
     bool m_Drawn = false;
     uint64_t m_DrawnFrame = 0;
-    std::set<uint32_t> m_KeysTaken; // keys whose key-down ran a shortcut, until their key-up
-    bool m_ShortcutTyping = false;  // the last key-down ran a shortcut: its characters are not typed
+    std::map<uint32_t, KeyOwner> m_KeyOwners; // keys held down, by who took their key-down
+    bool m_CharactersTaken = false; // the last key-down was not the panels' to type: its characters reach no field
     uint32_t m_ButtonsTaken = 0;    // MK_ bits of the mouse buttons pressed over a panel, until released
 };
 

@@ -1,6 +1,7 @@
 #include "GuiScreenFixture.h"
 
 #include "audio/CAudioSystem.h"
+#include "devgui/IDevGUI.h"
 #include "frame/CGameManager.h"
 #include "game/gui/CGuiManager.h"
 #include "input/CInputManager.h"
@@ -98,6 +99,10 @@ void GuiScreenFixture::Frame(const std::vector<win::Message>& messages)
 {
     Vesk::CInputManager& input = Vesk::CInputManager::GetInstance();
     input.BeginFrame();
+    // As the window's message pump begins a frame's input: the panels' too.
+    Vesk::IDevGUI& gui = Vesk::IDevGUI::GetInstance();
+    if (gui.IsInitialised())
+        gui.BeginInputFrame();
     for (const win::Message& m : messages)
         Vesk::CWindowSystem::GetInstance().WndProc(m);
     input.EndFrame();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -312,4 +313,87 @@ TEST(PanelViewTest, AValueWithALongLabelInANarrowBarCanBeSet)
     gui.Type("7");
     gui.PressKey(ImGuiKey_Enter, draw);
     EXPECT_EQ(std::vector<float>{7.0f}, recorded.writes);
+}
+
+namespace {
+
+// A variable of any of the typed kinds behind callbacks that count the writes.
+struct Cell {
+    devgui::TypeId type = devgui::TYPE_FLOAT;
+    float f[3] = {0.0f, 0.0f, 0.0f};
+    int32_t i = 0;
+    std::string s;
+    int writes = 0;
+};
+
+void SetCell(const void* value, void* data)
+{
+    Cell& cell = *static_cast<Cell*>(data);
+    ++cell.writes;
+    if (cell.type == devgui::TYPE_STDSTRING)
+        cell.s = *static_cast<const std::string*>(value);
+    else if (cell.type == devgui::TYPE_INT32)
+        cell.i = *static_cast<const int32_t*>(value);
+    else
+        std::memcpy(cell.f, value, cell.type == devgui::TYPE_DIR3F ? sizeof cell.f : sizeof(float));
+}
+
+void GetCell(void* value, void* data)
+{
+    const Cell& cell = *static_cast<const Cell*>(data);
+    if (cell.type == devgui::TYPE_STDSTRING)
+        *static_cast<std::string*>(value) = cell.s;
+    else if (cell.type == devgui::TYPE_INT32)
+        *static_cast<int32_t*>(value) = cell.i;
+    else
+        std::memcpy(value, cell.f, cell.type == devgui::TYPE_DIR3F ? sizeof cell.f : sizeof(float));
+}
+
+} // namespace
+
+// Escape gives a typed value up: the variable keeps its exact value, also one the field shows
+// rounded (a vector part with two decimals, a float with three), and nothing is written.
+TEST(PanelViewTest, EscapeLeavesATypedValueExactlyAsItWas)
+{
+    const struct {
+        const char* name;
+        devgui::TypeId type;
+        float f;
+        int32_t i;
+        const char* s;
+    } cases[] = {{"a vector part at 16.0013", devgui::TYPE_DIR3F, 16.0013f, 0, ""},
+                 {"a float at 5.0004", devgui::TYPE_FLOAT, 5.0004f, 0, ""},
+                 {"an integer", devgui::TYPE_INT32, 0.0f, 88, ""},
+                 {"a text", devgui::TYPE_STDSTRING, 0.0f, 0, "startcheer"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        imguitest::HeadlessContext gui;
+        devgui::Panels panels;
+        devgui::PanelView view;
+        const auto draw = [&] { view.Draw(panels); };
+        Cell cell;
+        cell.type = c.type;
+        cell.f[0] = c.f;
+        cell.f[1] = 2.5f;
+        cell.i = c.i;
+        cell.s = c.s;
+        const Cell before = cell;
+        const devgui::BarId bar = panels.NewBar("Watch");
+        ASSERT_TRUE(panels.AddVarCB(bar, "Value", c.type, &SetCell, &GetCell, &cell, ""));
+        ASSERT_TRUE(panels.Define("Watch position='0 0' size='300 200' valueswidth=fit"));
+        gui.Frame(draw);
+        ImGui::GetIO().KeyCtrl = true;
+        Click(gui, 20.0f, 34.0f, draw);
+        ImGui::GetIO().KeyCtrl = false;
+        ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "no field under the pointer";
+        gui.Type("9");
+        gui.Frame(draw);
+        gui.PressKey(ImGuiKey_Escape, draw);
+        gui.Frame(draw);
+        EXPECT_EQ(0, cell.writes);
+        EXPECT_EQ(0, std::memcmp(before.f, cell.f, sizeof cell.f));
+        EXPECT_EQ(before.i, cell.i);
+        EXPECT_EQ(before.s, cell.s);
+        EXPECT_FALSE(panels.HasHeldEdit());
+    }
 }
