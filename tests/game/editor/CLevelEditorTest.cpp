@@ -394,7 +394,8 @@ TEST_F(CLevelEditorTest, SaveAsAsksBeforeItReplacesTheLevelItWrites)
         Frame();
         EXPECT_TRUE(dialog.IsShowing()) << "no: the dialog stays for another name";
         EXPECT_EQ(LevelBytes(m_Dir, row.level), before);
-        TapKeys({win::VK_RETURN});
+        dialog.GetBrowser().Confirm(); // OK again: the question took the path field's focus
+        Frame();
         ASSERT_EQ(dialog.GetBrowser().GetOutcome(), dialogs::FileBrowser::Outcome::AskOverwrite);
         dialog.GetBrowser().AnswerOverwrite(true);
         Frame();
