@@ -320,7 +320,8 @@ TEST_F(CLevelEditorTest, SaveAsWritesIntoTheLevelsFolderAndSaysWhatHappened)
     EXPECT_EQ(terraintest::V(PositionOf(moved)), terraintest::V(CVector3D(40.0f, 30.0f, 20.0f)));
 }
 
-// The bytes of the files of the level (level file, terrain model, wall, height map, wave file).
+// The size and a hash of the bytes of each file of the level (level file, terrain model, wall,
+// height map, wave file), "" for a missing one: short to print when they differ.
 std::vector<std::string> LevelBytes(const testsupport::ScratchDir& dir, const std::string& level)
 {
     std::vector<std::string> bytes;
@@ -328,7 +329,12 @@ std::vector<std::string> LevelBytes(const testsupport::ScratchDir& dir, const st
          {"assets/levels/" + level + ".xml", "assets/meshes/" + level + "terrain.vskc",
           "assets/meshes/" + level + "terrainWALL.vskc", "assets/meshes/" + level + "terrainHM.dat",
           "assets/scripts/wave/" + level + ".xml"})
-        bytes.push_back(testsupport::FileExists(dir.File(path)) ? testsupport::ReadFile(dir.File(path)) : "");
+        if (testsupport::FileExists(dir.File(path))) {
+            const std::string read = testsupport::ReadFile(dir.File(path));
+            bytes.push_back(std::to_string(read.size()) + ":" + std::to_string(std::hash<std::string>()(read)));
+        } else {
+            bytes.push_back("");
+        }
     return bytes;
 }
 

@@ -12,6 +12,7 @@
 #include "game/voxel/CubeHeightMap.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -136,7 +137,8 @@ TEST_F(CLevelManagerSaveTest, SaveAsThatCannotWriteAFileWritesNoLevel)
     }
 }
 
-// The bytes of every file a Save As under the level's name writes, by path; "" for a missing file.
+// The size and a hash of the bytes of every file a Save As under the level's name writes, by path
+// ("" for a missing file): short to print when they differ.
 std::map<std::string, std::string> FilesOfLevel(const testsupport::ScratchDir& dir, const std::string& level)
 {
     std::map<std::string, std::string> files;
@@ -144,7 +146,12 @@ std::map<std::string, std::string> FilesOfLevel(const testsupport::ScratchDir& d
          {"assets/levels/" + level + ".xml", "assets/meshes/" + level + "terrain.vskc",
           "assets/meshes/" + level + "terrainWALL.vskc", "assets/meshes/" + level + "terrainHM.dat",
           "assets/scripts/wave/" + level + ".xml", std::string("assets/meshes.xml")})
-        files[path] = testsupport::FileExists(dir.File(path)) ? testsupport::ReadFile(dir.File(path)) : "";
+        if (testsupport::FileExists(dir.File(path))) {
+            const std::string bytes = testsupport::ReadFile(dir.File(path));
+            files[path] = std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>()(bytes));
+        } else {
+            files[path] = "";
+        }
     return files;
 }
 
