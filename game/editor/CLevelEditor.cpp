@@ -480,8 +480,11 @@ void CLevelEditor::OnLoadAnswer(const dialogs::FileDialogAnswer& answer)
 
 void CLevelEditor::SaveAs()
 {
+    dialogs::FileDialogRequest request = LevelDialog("Save Level XML File");
+    // The save writes the level the name maps to, in the levels folder: the question is about it.
+    request.replaceQuestion = [](const std::string& chosen) { return LevelReplaceQuestion(chosen, LevelsFolder()); };
     m_DialogShowing = dialogs::GetFileDialogs().RequestSave(
-        LevelDialog("Save Level XML File"), [this](const dialogs::FileDialogAnswer& answer) { OnSaveAnswer(answer); });
+        request, [this](const dialogs::FileDialogAnswer& answer) { OnSaveAnswer(answer); });
 }
 
 void CLevelEditor::OnSaveAnswer(const dialogs::FileDialogAnswer& answer)

@@ -1,5 +1,7 @@
 #include "game/editor/LevelFileNames.h"
 
+#include "game/world/CLevelManager.h"
+
 #include <filesystem>
 
 namespace Game {
@@ -21,6 +23,23 @@ LevelSaveName LevelNameForSavePath(const std::string& chosenPath, const std::str
         name.erase(xml);
     result.name = name;
     return result;
+}
+
+std::string LevelReplaceQuestion(const std::string& chosenPath, const std::string& levelsDirectory)
+{
+    const std::string name = LevelNameForSavePath(chosenPath, levelsDirectory).name;
+    if (name.empty())
+        return std::string();
+    const CLevelManager::LevelFiles files = CLevelManager::GetLevelFiles(name);
+    std::string existing;
+    std::error_code error;
+    for (const std::string* path : {&files.level, &files.terrain, &files.wall, &files.heightMap, &files.waves})
+        if (std::filesystem::exists(std::filesystem::symlink_status(*path, error)))
+            existing += "\n    " + *path;
+    if (existing.empty())
+        return std::string();
+    return "The level \"" + name + "\" already exists. Saving it as " + name + ".xml replaces its files:" + existing +
+           "\nDo you want to replace it?";
 }
 
 } // namespace Game

@@ -1,6 +1,7 @@
 // Where the editor's Save As puts a chosen file: always into the levels folder, under the file's
 // name cut before its first ".xml". A file chosen outside the folder is saved into it by that
-// name all the same (the note says so); a name that is empty is refused.
+// name all the same (the note says so); a name that is empty is refused. And the question the
+// save dialog asks before that save replaces a level.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR
@@ -17,5 +18,9 @@ struct LevelSaveName {
 };
 
 LevelSaveName LevelNameForSavePath(const std::string& chosenPath, const std::string& levelsDirectory);
+
+// The question before a Save As of the chosen path replaces the level it writes, naming the level
+// and its files that exist now; "" when none does.
+std::string LevelReplaceQuestion(const std::string& chosenPath, const std::string& levelsDirectory);
 
 } // namespace Game

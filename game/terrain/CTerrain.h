@@ -116,6 +116,9 @@ public:
     // "assets/meshes.xml". False, with a log line, when the path is empty or either write fails;
     // the mesh list is not touched when the model was not written.
     bool SaveMesh(const std::string& name, const std::string& path);
+    // The model's ".vskc" text as the terrain stands, which SaveMesh writes; false, with a log
+    // line naming the model, when the terrain has no mesh.
+    bool MeshFileText(const std::string& name, std::string& text);
     std::string GetMeshName() const;
     void DrawEditorGrid() const;
 

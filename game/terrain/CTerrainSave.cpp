@@ -4,6 +4,7 @@
 #include "game/voxel/CVeskCubeMesh.h"
 #include "game/voxel/CubeMeshCache.h"
 
+#include "core/AtomicFile.h"
 #include "core/Log.h"
 
 namespace Game {
@@ -14,6 +15,13 @@ bool CTerrain::SaveMesh(const std::string& name, const std::string& path)
         Vesk::LogLine("CTerrain: no path to save the terrain \"" + name + "\" to");
         return false;
     }
+    std::string text;
+    return MeshFileText(name, text) && Vesk::WriteFileAtomically(path, text, "CVeskCubeMesh") &&
+           ListCubeMeshFile(name, path, "CTerrain");
+}
+
+bool CTerrain::MeshFileText(const std::string& name, std::string& text)
+{
     if (!m_Mesh) {
         Vesk::LogLine("CTerrain: the terrain has no mesh to save as \"" + name + "\"");
         return false;
@@ -21,9 +29,8 @@ bool CTerrain::SaveMesh(const std::string& name, const std::string& path)
     std::vector<CVector3D> positions, colours;
     CollectCubes(positions, colours);
     BuildSlices(positions, colours);
-    if (!m_Mesh->Save(path))
-        return false;
-    return ListCubeMeshFile(name, path, "CTerrain");
+    text = m_Mesh->FileText();
+    return true;
 }
 
 } // namespace Game

@@ -47,6 +47,8 @@ public:
     // Writes the mesh as ".vskc" through a temporary file; false (with a log line) on failure,
     // the old file then being left as it was.
     bool Save(const std::string& path);
+    // The ".vskc" text Save writes.
+    std::string FileText();
 
     // A new controller bound to this mesh; the caller owns it. Destroying the mesh first leaves
     // the controller without a mesh (it then does nothing).

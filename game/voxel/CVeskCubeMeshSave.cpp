@@ -50,6 +50,11 @@ void AppendColour(std::string& out, const CVector3D& c)
 
 bool CVeskCubeMesh::Save(const std::string& path)
 {
+    return Vesk::WriteFileAtomically(path, FileText(), "CVeskCubeMesh");
+}
+
+std::string CVeskCubeMesh::FileText()
+{
     for (auto& entry : m_Animations)
         std::stable_sort(entry.second.keyframes.begin(), entry.second.keyframes.end(),
                          [](const CubeKeyframe& a, const CubeKeyframe& b) { return a.frame < b.frame; });
@@ -88,7 +93,7 @@ bool CVeskCubeMesh::Save(const std::string& path)
             }
         }
     }
-    return Vesk::WriteFileAtomically(path, out, "CVeskCubeMesh");
+    return out;
 }
 
 } // namespace Game

@@ -96,14 +96,19 @@ CubeHeightMap MakeBlockHeightMap(int width, int depth, const std::function<int(i
     return map;
 }
 
-bool SaveHeightMapFile(const std::string& path, const CubeHeightMap& map)
+std::string HeightMapFileBytes(const CubeHeightMap& map)
 {
     std::string bytes;
     AppendLittleEndianFloat(bytes, float(map.width));
     AppendLittleEndianFloat(bytes, float(map.depth));
     for (const float height : map.heights)
         AppendLittleEndianFloat(bytes, height);
-    return Vesk::WriteFileAtomically(path, bytes, "CubeHeightMap");
+    return bytes;
+}
+
+bool SaveHeightMapFile(const std::string& path, const CubeHeightMap& map)
+{
+    return Vesk::WriteFileAtomically(path, HeightMapFileBytes(map), "CubeHeightMap");
 }
 
 } // namespace Game

@@ -35,5 +35,7 @@ CubeHeightMap MakeBlockHeightMap(int width, int depth, const std::function<int(i
 // Writes the map in the form LoadHeightMapFile reads, through a temporary file; false (with a
 // log line) on failure.
 bool SaveHeightMapFile(const std::string& path, const CubeHeightMap& map);
+// The bytes SaveHeightMapFile writes.
+std::string HeightMapFileBytes(const CubeHeightMap& map);
 
 } // namespace Game

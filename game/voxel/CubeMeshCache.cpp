@@ -17,14 +17,32 @@ namespace {
 
 using CubeMeshCache = Vesk::CResManager<CVeskCubeMesh>;
 
-const char* const kMeshDefinitions = "assets/meshes.xml";
+Vesk::CXmlDocument& MeshList() { return Vesk::CResourceManager::GetInstance().GetMeshDefinitions(); }
 
 bool SaveMeshList(const std::string& owner)
 {
-    if (Vesk::CResourceManager::GetInstance().GetMeshDefinitions().Save(kMeshDefinitions))
+    if (MeshList().Save(kCubeMeshListFile))
         return true;
-    Vesk::LogLine(owner + ": the mesh list " + kMeshDefinitions + " could not be saved");
+    Vesk::LogLine(owner + ": the mesh list " + kCubeMeshListFile + " could not be saved");
     return false;
+}
+
+bool MakeListing(Vesk::CXmlDocument& meshes, const CubeMeshListing& listing, const std::string& owner)
+{
+    Vesk::CXmlElement element = meshes.FindElement(listing.name);
+    if (listing.path.empty()) {
+        if (element != nullptr)
+            element.Remove();
+        return true;
+    }
+    if (element == nullptr)
+        element = meshes.CreateElement(listing.name, "");
+    if (element == nullptr) {
+        Vesk::LogLine(owner + ": \"" + listing.name + "\" could not be listed in " + kCubeMeshListFile);
+        return false;
+    }
+    element.SetAttribute("path", listing.path);
+    return true;
 }
 
 // Whether the file starts with the model keyword. Every listed mesh passes through the loaders,
@@ -65,25 +83,38 @@ void ReleaseCubeMeshResources() { CubeMeshCache::GetInstance().ReleaseAll(); }
 
 bool ListCubeMeshFile(const std::string& name, const std::string& path, const std::string& owner)
 {
-    Vesk::CXmlDocument& meshes = Vesk::CResourceManager::GetInstance().GetMeshDefinitions();
-    Vesk::CXmlElement element = meshes.FindElement(name);
-    if (element == nullptr)
-        element = meshes.CreateElement(name, "");
-    if (element == nullptr) {
-        Vesk::LogLine(owner + ": \"" + name + "\" could not be listed in " + kMeshDefinitions);
-        return false;
-    }
-    element.SetAttribute("path", path);
-    return SaveMeshList(owner);
+    return MakeListing(MeshList(), {name, path}, owner) && SaveMeshList(owner);
 }
 
 bool UnlistCubeMeshFile(const std::string& name, const std::string& owner)
 {
-    Vesk::CXmlElement element = Vesk::CResourceManager::GetInstance().GetMeshDefinitions().FindElement(name);
-    if (element == nullptr)
+    if (MeshList().FindElement(name) == nullptr)
         return true;
-    element.Remove();
-    return SaveMeshList(owner);
+    return MakeListing(MeshList(), {name, ""}, owner) && SaveMeshList(owner);
+}
+
+bool CubeMeshListText(const std::vector<CubeMeshListing>& listings, std::string& text, const std::string& owner)
+{
+    // The listings are made on a copy, so that the list in use changes only once its file does.
+    std::string current;
+    Vesk::CXmlDocument copy;
+    if (!MeshList().Render(kCubeMeshListFile, current) || !copy.LoadText(current, kCubeMeshListFile)) {
+        Vesk::LogLine(owner + ": the mesh list " + kCubeMeshListFile + " could not be saved");
+        return false;
+    }
+    for (const CubeMeshListing& listing : listings)
+        if (!MakeListing(copy, listing, owner))
+            return false;
+    if (copy.Render(kCubeMeshListFile, text))
+        return true;
+    Vesk::LogLine(owner + ": the mesh list " + kCubeMeshListFile + " could not be saved");
+    return false;
+}
+
+void MakeCubeMeshListings(const std::vector<CubeMeshListing>& listings)
+{
+    for (const CubeMeshListing& listing : listings)
+        MakeListing(MeshList(), listing, "CubeMeshCache");
 }
 
 void RegisterCubeMeshResource()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Vesk {
 class IMesh;
@@ -30,5 +31,17 @@ void ReleaseCubeMeshResources();
 bool ListCubeMeshFile(const std::string& name, const std::string& path, const std::string& owner);
 // Takes the name off the mesh list and saves it; true at once when the name is not listed.
 bool UnlistCubeMeshFile(const std::string& name, const std::string& owner);
+
+// For a save that writes the mesh list together with other files: a model listed under its name
+// at a path, or taken off the list for an empty path.
+struct CubeMeshListing {
+    std::string name, path;
+};
+constexpr const char* kCubeMeshListFile = "assets/meshes.xml";
+// The text of the mesh list with the listings made, the list itself unchanged; false (with a log
+// line naming the owner) when a name cannot be listed or the list would not save.
+bool CubeMeshListText(const std::vector<CubeMeshListing>& listings, std::string& text, const std::string& owner);
+// Makes the listings in the mesh list once its file holds them; nothing is saved.
+void MakeCubeMeshListings(const std::vector<CubeMeshListing>& listings);
 
 } // namespace Game

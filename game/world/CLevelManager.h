@@ -48,15 +48,20 @@ public:
     // the next level file. Safe when none is loaded.
     void UnloadLevel();
 
-    // The editor's Save As: every file of the level under the new name, each written through a
-    // temporary file - the terrain model, the wall model (or no wall listed when the level has
-    // none), the height map of the terrain as it stands, the level's wave file (or none when it
-    // has none), and last the level file with every live entity that is not transient. An entity
-    // of the level called by a name the wave manager gives its own is renamed to a free name
-    // first (GetRenamedBySave). Refused (false, with a line) when there is no terrain; on failure
-    // the previous level name and document stay, the renamed entities get their names back, and
-    // no level file is written.
+    // The editor's Save As: every file of the level under the new name - the terrain model, the
+    // wall model (or no wall listed when the level has none), the height map of the terrain as it
+    // stands, the level's wave file (or none when it has none), the models' listing and the level
+    // file with every live entity that is not transient - replaced together (CAtomicFileSet). An
+    // entity of the level called by a name the wave manager gives its own is renamed to a free
+    // name first (GetRenamedBySave). Refused (false, with a line) when there is no terrain; on
+    // failure every file is as it was, the previous level name and document stay, and the renamed
+    // entities get their names back.
     bool SaveLevel(const std::string& levelName);
+    // The files of the level of that name, the ones SaveLevel writes (relative to the game's folder).
+    struct LevelFiles {
+        std::string level, terrain, wall, heightMap, waves;
+    };
+    static LevelFiles GetLevelFiles(const std::string& levelName);
     struct RenamedEntity {
         EntityHandle entity;
         std::string from, to;
@@ -118,9 +123,6 @@ private:
     // Gives each entity of the level (not transient) called by a wave manager's name the first
     // free name after it ("masterboar1"), listed in m_RenamedBySave.
     void RenameWaveManagerNamesakes();
-    // Saves the wall model under the name and lists it, or takes the name off the mesh list when
-    // the level has no wall.
-    bool SaveWall(const std::string& name);
     // Saves the document to the current level path; false with a debug-log line on failure.
     bool WriteDocument(const std::string& caller);
     // One line on the screen's debug log and in the engine log.

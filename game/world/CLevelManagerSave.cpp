@@ -12,6 +12,8 @@
 #include "game/world/CLevelLineup.h"
 #include "game/world/CWaveManager.h"
 
+#include "core/AtomicFile.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -45,25 +47,30 @@ CubeHeightMap TerrainHeightMap(const CTerrain& terrain)
     return MakeBlockHeightMap(width, depth, [&tops](int w, int d) { return tops[std::size_t(d) * MAX_WIDTH + w]; });
 }
 
-// The wave file under the new level name made the level's own: a copy of the level's wave file,
-// or none when the level has none (a wave file left there by another level goes). Nothing to do
-// under the level's own name.
-bool SaveWavesAs(const std::string& levelName, const std::string& newName)
+// The wave file under the new level name made the level's own, added to the files of the save: a
+// copy of the level's wave file, or none when the level has none (a wave file left there by
+// another level goes). Nothing to do under the level's own name. False when the level's wave
+// file does not load or would not save.
+bool AddWavesAs(const std::string& levelName, const std::string& newName, Vesk::CAtomicFileSet& files)
 {
     if (levelName == newName)
         return true;
     const CWaveManager& waves = CWaveManager::GetInstance();
-    const std::string to = waves.GetWaveFilePath(newName);
+    const std::string to = CLevelManager::GetLevelFiles(newName).waves;
     std::error_code error;
     if (!levelName.empty()) {
         const std::string from = waves.GetWaveFilePath(levelName);
         if (std::filesystem::is_regular_file(from, error)) {
             Vesk::CXmlDocument document;
-            return document.Load(from) && document.Save(to);
+            std::string text;
+            if (!document.Load(from) || !document.Render(to, text))
+                return false;
+            files.Write(to, std::move(text));
+            return true;
         }
     }
-    std::filesystem::remove(to, error);
-    return !error;
+    files.Remove(to);
+    return true;
 }
 
 } // namespace
@@ -86,6 +93,13 @@ bool CLevelManager::WriteDocument(const std::string& caller)
     return false;
 }
 
+CLevelManager::LevelFiles CLevelManager::GetLevelFiles(const std::string& levelName)
+{
+    const std::string terrain = std::string(kMeshesDirectory) + levelName + "terrain";
+    return {std::string(CLevelLineup::kLevelsDirectory) + levelName + ".xml", terrain + ".vskc", terrain + "WALL.vskc",
+            terrain + "HM.dat", CWaveManager::GetInstance().GetWaveFilePath(levelName)};
+}
+
 bool CLevelManager::SaveLevel(const std::string& levelName)
 {
     if (levelName.empty()) {
@@ -96,24 +110,33 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         DebugLine("SaveLevel: there is no terrain to save; load or make a level first");
         return false;
     }
-    // The level file goes last, so that it never names models that were not written.
+    // Every file is made before any is written, and they replace the old ones together: a save
+    // that fails leaves the level it was to replace as it was.
+    Vesk::CAtomicFileSet files("SaveLevel");
+    const LevelFiles paths = GetLevelFiles(levelName);
     const std::string terrainName = levelName + "terrain";
-    if (!m_Terrain->SaveMesh(terrainName, kMeshesDirectory + terrainName + ".vskc")) {
+    std::string text;
+    if (!m_Terrain->MeshFileText(terrainName, text)) {
         DebugLine("SaveLevel: could not save the terrain " + terrainName);
         return false;
     }
-    if (!SaveWall(terrainName + "WALL")) {
-        DebugLine("SaveLevel: could not save the wall " + terrainName + "WALL");
-        return false;
-    }
-    if (!SaveHeightMapFile(kMeshesDirectory + terrainName + "HM.dat", TerrainHeightMap(*m_Terrain))) {
-        DebugLine("SaveLevel: could not save the height map " + terrainName + "HM.dat");
-        return false;
-    }
-    if (!SaveWavesAs(m_LevelName, levelName)) {
+    files.Write(paths.terrain, std::move(text));
+    // A level without a wall must not load one saved earlier under its name: its listing goes.
+    const bool wall = m_Wall && m_Wall->GetMesh();
+    if (wall)
+        files.Write(paths.wall, m_Wall->GetMesh()->FileText());
+    files.Write(paths.heightMap, HeightMapFileBytes(TerrainHeightMap(*m_Terrain)));
+    if (!AddWavesAs(m_LevelName, levelName, files)) {
         DebugLine("SaveLevel: could not save the waves as " + levelName);
         return false;
     }
+    const std::vector<CubeMeshListing> listings{{terrainName, paths.terrain},
+                                                {terrainName + "WALL", wall ? paths.wall : std::string()}};
+    if (!CubeMeshListText(listings, text, "CLevelManager")) {
+        DebugLine("SaveLevel: could not list the models of " + levelName);
+        return false;
+    }
+    files.Write(kCubeMeshListFile, std::move(text));
 
     auto document = std::make_unique<Vesk::CXmlDocument>();
     document->NewRoot("Level");
@@ -125,18 +148,20 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         if (!entity->IsTransient())
             AppendEntity(*document, entity);
     }
-
-    std::swap(m_Document, document);
-    const std::string previousName = std::exchange(m_LevelName, levelName);
-    if (!WriteDocument("SaveLevel")) {
-        std::swap(m_Document, document);
-        m_LevelName = previousName;
+    const bool made = document->Render(paths.level, text);
+    if (made)
+        files.Write(paths.level, std::move(text));
+    if (!made || !files.Commit()) {
+        DebugLine("SaveLevel: could not write " + paths.level);
         for (const RenamedEntity& renamed : m_RenamedBySave)
             if (CEntity* entity = renamed.entity.Get())
                 entity->SetName(renamed.from);
         m_RenamedBySave.clear();
         return false;
     }
+    MakeCubeMeshListings(listings);
+    m_Document = std::move(document);
+    m_LevelName = levelName;
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
     return true;
@@ -157,15 +182,6 @@ void CLevelManager::RenameWaveManagerNamesakes()
         DebugLine("SaveLevel: \"" + from + "\" is the wave manager's name; the entity is saved as \"" +
                   entity->GetName() + "\"");
     }
-}
-
-bool CLevelManager::SaveWall(const std::string& name)
-{
-    // A level without a wall must not load one saved earlier under its name.
-    if (!m_Wall || !m_Wall->GetMesh())
-        return UnlistCubeMeshFile(name, "CLevelManager");
-    const std::string path = kMeshesDirectory + name + ".vskc";
-    return m_Wall->GetMesh()->Save(path) && ListCubeMeshFile(name, path, "CLevelManager");
 }
 
 bool CLevelManager::SaveTerrain()

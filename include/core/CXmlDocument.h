@@ -75,9 +75,14 @@ public:
     // the declaration and comments stand (so that it saves into a file that loads again). On
     // failure the document is empty (no root), so earlier cursors into it must not be used.
     bool Load(const std::string& path);
+    // Load from text read elsewhere; the source names it in the log line of a refusal.
+    bool LoadText(const std::string& text, const std::string& source);
     // Writes "<path>.tmp" and renames it over the path; false (with a log line) when anything
     // fails, including an existing target that cannot be written. The old file then stays.
     bool Save(const std::string& path) const;
+    // The text Save writes to the path, after the same checks, without writing it; false (with
+    // the log line of a refused save) when Save would refuse it.
+    bool Render(const std::string& path, std::string& text) const;
     // Deletes every child node of the root element; the root and its attributes stay.
     void Clear();
     // Empties the whole document and gives it a new, empty root element.

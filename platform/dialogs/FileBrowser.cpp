@@ -69,6 +69,7 @@ void FileBrowser::Start(const FileDialogRequest& request)
     m_Typed.clear();
     m_Message.clear();
     m_Chosen.clear();
+    m_Question.clear();
     m_Outcome = Outcome::Pending;
     std::error_code ec;
     m_Directory = fs::current_path(ec).string();
@@ -164,7 +165,11 @@ FileBrowser::Outcome FileBrowser::Confirm()
     }
     m_Chosen = path;
     m_Message.clear();
-    return m_Outcome = fs::exists(path, ec) ? Outcome::AskOverwrite : Outcome::Chosen;
+    if (m_Request.replaceQuestion)
+        m_Question = m_Request.replaceQuestion(path);
+    else
+        m_Question = fs::exists(path, ec) ? path + " already exists.\nDo you want to replace it?" : std::string();
+    return m_Outcome = m_Question.empty() ? Outcome::Chosen : Outcome::AskOverwrite;
 }
 
 FileBrowser::Outcome FileBrowser::AnswerOverwrite(bool replace)
@@ -174,6 +179,7 @@ FileBrowser::Outcome FileBrowser::AnswerOverwrite(bool replace)
     if (replace)
         return m_Outcome = Outcome::Chosen;
     m_Chosen.clear();
+    m_Question.clear();
     return m_Outcome = Outcome::Pending;
 }
 

@@ -1,7 +1,8 @@
 // What the file browser dialog does, apart from drawing it: the folder shown and its listing
 // (sub-folders, then the files that pass the filter), the typed path, and the checks behind OK
 // (an open needs an existing file; a save needs an existing folder and asks before replacing a
-// file). Paths are resolved against the shown folder; the working directory is never changed.
+// file, or what the request's replace question names). Paths are resolved against the shown
+// folder; the working directory is never changed.
 #pragma once
 
 #include "platform/dialogs/FileDialogs.h"
@@ -36,6 +37,8 @@ public:
     // The last problem to show the user (missing file, missing folder, unreadable folder), or "".
     const std::string& GetMessage() const { return m_Message; }
     const std::string& GetChosenPath() const { return m_Chosen; }
+    // The replace question while the outcome is AskOverwrite.
+    const std::string& GetQuestion() const { return m_Question; }
     Outcome GetOutcome() const { return m_Outcome; }
 
     // A folder entry is entered; a file entry becomes the typed path.
@@ -59,6 +62,7 @@ private:
     std::string m_Typed;
     std::string m_Message;
     std::string m_Chosen;
+    std::string m_Question;
     Outcome m_Outcome = Outcome::Pending;
 };
 

@@ -12,11 +12,18 @@ namespace dialogs {
 
 enum class FileDialogKind { Open, Save };
 
+// For a save: the question to ask before the chosen path (absolute) is given to the client, or ""
+// when nothing would be replaced.
+using ReplaceQuestion = std::function<std::string(const std::string& chosenPath)>;
+
 struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     std::string title;
     std::string filter = "*.*"; // patterns separated by ';' ("*.xml"); "", "*" and "*.*" list every file
     std::string initialDirectory;
+    // Unset: a save asks when the chosen file exists. A client that writes other files than the
+    // one chosen says which of them it would replace.
+    ReplaceQuestion replaceQuestion;
 };
 
 struct FileDialogAnswer {

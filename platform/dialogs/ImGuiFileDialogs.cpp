@@ -106,7 +106,7 @@ void ImGuiFileDialogs::DrawReplaceQuestion()
         ImGui::OpenPopup(kReplacePopup);
     if (!ImGui::BeginPopupModal(kReplacePopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
         return;
-    ImGui::Text("%s already exists.\nDo you want to replace it?", m_Browser.GetChosenPath().c_str());
+    ImGui::TextUnformatted(m_Browser.GetQuestion().c_str());
     const bool yes = ImGui::Button("Yes");
     ImGui::SameLine();
     const bool no = ImGui::Button("No");

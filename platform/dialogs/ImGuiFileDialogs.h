@@ -1,5 +1,6 @@
 // The file dialog drawn with Dear ImGui inside the developer GUI's frame: the folder's listing,
-// a path field, OK and Cancel, and a replace question before a save overwrites a file.
+// a path field, OK and Cancel, and a replace question before a save overwrites a file (or what
+// the request's replace question names).
 #pragma once
 
 #include "platform/dialogs/FileBrowser.h"

@@ -3,27 +3,38 @@
 #include "core/Log.h"
 #include "platform/win/DurableFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace Vesk {
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents, const std::string& owner)
-{
-    // Replacing the file by a rename would ignore that it is read-only, so ask first.
-    if (std::FILE* existing = std::fopen(path.c_str(), "r+"))
-        std::fclose(existing);
-    else if (errno != ENOENT) {
-        LogLine(owner + ": cannot write \"" + path + "\": " + std::strerror(errno));
-        return false;
-    }
+namespace {
 
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+namespace fs = std::filesystem;
+
+// Replacing the file by a rename would ignore that it is read-only, so ask first.
+bool CanReplace(const std::string& path, const std::string& owner)
+{
+    if (std::FILE* existing = std::fopen(path.c_str(), "r+")) {
+        std::fclose(existing);
+        return true;
+    }
+    if (errno == ENOENT)
+        return true;
+    LogLine(owner + ": cannot write \"" + path + "\": " + std::strerror(errno));
+    return false;
+}
+
+// The contents in the file, flushed to the disk; on failure no file is left.
+bool WriteFlushed(const std::string& path, const std::string& contents, const std::string& owner)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        LogLine(owner + ": cannot create \"" + temporary + "\": " + std::strerror(errno));
+        LogLine(owner + ": cannot create \"" + path + "\": " + std::strerror(errno));
         return false;
     }
     // The data reaches the disk before the rename, so that a power cut never leaves the new name
@@ -36,20 +47,164 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, c
         writeError = errno;
     }
     if (!written) {
-        LogLine(owner + ": cannot write \"" + temporary + "\": " + std::strerror(writeError));
-        std::remove(temporary.c_str());
-        return false;
+        LogLine(owner + ": cannot write \"" + path + "\": " + std::strerror(writeError));
+        std::remove(path.c_str());
     }
+    return written;
+}
+
+void SyncFolderOf(const std::string& path, const std::string& owner)
+{
+    // The new file is in place: a folder that cannot be flushed only leaves the rename to the
+    // system's own flush, so the save is done.
+    if (!win::SyncFolderToDisk(fs::path(path).parent_path().string()))
+        LogLine(owner + ": \"" + path +
+                "\" is saved, but its folder could not be flushed to disk: " + std::strerror(errno));
+}
+
+std::string Temporary(const std::string& path) { return path + ".tmp"; }
+std::string Aside(const std::string& path) { return path + ".old"; }
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& contents, const std::string& owner)
+{
+    const std::string temporary = Temporary(path);
+    if (!CanReplace(path, owner) || !WriteFlushed(temporary, contents, owner))
+        return false;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         LogLine(owner + ": cannot replace \"" + path + "\": " + std::strerror(errno));
         std::remove(temporary.c_str());
         return false;
     }
-    // The new file is in place: a folder that cannot be flushed only leaves the rename to the
-    // system's own flush, so the save is done.
-    if (!win::SyncFolderToDisk(std::filesystem::path(path).parent_path().string()))
-        LogLine(owner + ": \"" + path +
-                "\" is saved, but its folder could not be flushed to disk: " + std::strerror(errno));
+    SyncFolderOf(path, owner);
+    return true;
+}
+
+void CAtomicFileSet::Write(const std::string& path, std::string contents)
+{
+    Change change;
+    change.path = path;
+    change.contents = std::move(contents);
+    m_Changes.push_back(std::move(change));
+}
+
+void CAtomicFileSet::Remove(const std::string& path)
+{
+    Change change;
+    change.path = path;
+    change.remove = true;
+    m_Changes.push_back(std::move(change));
+}
+
+bool CAtomicFileSet::CanChange(const Change& change) const
+{
+    if (!change.remove)
+        return CanReplace(change.path, m_Owner);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(change.path, error);
+    if (!fs::exists(status) || fs::is_regular_file(status) || fs::is_symlink(status))
+        return true;
+    LogLine(m_Owner + ": cannot remove \"" + change.path + "\": it is not a file");
+    return false;
+}
+
+bool CAtomicFileSet::WriteTemporary(Change& change) const
+{
+    change.temporary = !change.remove && WriteFlushed(Temporary(change.path), change.contents, m_Owner);
+    return change.remove || change.temporary;
+}
+
+bool CAtomicFileSet::Move(Change& change) const
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(change.path, error))) {
+        // A file left aside by an interrupted save goes; anything else in the way stops the move.
+        const std::string aside = Aside(change.path);
+        if (fs::is_regular_file(fs::symlink_status(aside, error)))
+            fs::remove(aside, error);
+        if (change.remove) {
+            change.keptAside = std::rename(change.path.c_str(), aside.c_str()) == 0;
+            change.done = change.keptAside;
+        } else {
+            // A second name for the old file, so that the path never stands empty; where the file
+            // system has no hard links, a copy.
+            fs::create_hard_link(change.path, aside, error);
+            change.keptAside = !error || fs::copy_file(change.path, aside, error);
+        }
+        if (!change.keptAside) {
+            LogLine(m_Owner + ": cannot keep \"" + change.path + "\" aside as \"" + aside +
+                    "\": " + (error ? error.message() : std::strerror(errno)));
+            return false;
+        }
+    }
+    if (!change.remove) {
+        if (std::rename(Temporary(change.path).c_str(), change.path.c_str()) != 0) {
+            LogLine(m_Owner + ": cannot replace \"" + change.path + "\": " + std::strerror(errno));
+            return false;
+        }
+        change.temporary = false;
+    }
+    change.done = true;
+    return true;
+}
+
+void CAtomicFileSet::GiveBack()
+{
+    for (auto it = m_Changes.rbegin(); it != m_Changes.rend(); ++it) {
+        Change& change = *it;
+        if (!change.done)
+            continue;
+        const std::string aside = Aside(change.path);
+        const bool restored = change.keptAside ? std::rename(aside.c_str(), change.path.c_str()) == 0
+                              : change.remove  ? true
+                                               : std::remove(change.path.c_str()) == 0;
+        // An old file that cannot be put back stays where it was kept, for the user to find.
+        if (!restored)
+            LogLine(m_Owner + ": cannot give \"" + change.path + "\" back: " + std::strerror(errno) +
+                    (change.keptAside ? "; the old file is \"" + aside + "\"" : std::string()));
+        change.keptAside = false;
+        change.done = false;
+    }
+}
+
+void CAtomicFileSet::RemoveLeftovers()
+{
+    for (Change& change : m_Changes) {
+        if (change.temporary)
+            std::remove(Temporary(change.path).c_str());
+        if (change.keptAside)
+            std::remove(Aside(change.path).c_str());
+        change.temporary = change.keptAside = false;
+    }
+}
+
+bool CAtomicFileSet::Commit()
+{
+    for (const Change& change : m_Changes)
+        if (!CanChange(change))
+            return false;
+    for (Change& change : m_Changes)
+        if (!WriteTemporary(change)) {
+            RemoveLeftovers();
+            return false;
+        }
+    for (Change& change : m_Changes)
+        if (!Move(change)) {
+            GiveBack();
+            RemoveLeftovers();
+            return false;
+        }
+    // Every file is in place: the old ones kept aside go.
+    RemoveLeftovers();
+    std::vector<std::string> folders;
+    for (const Change& change : m_Changes) {
+        const std::string folder = fs::path(change.path).parent_path().string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+            SyncFolderOf(change.path, m_Owner);
+        }
+    }
     return true;
 }
 

@@ -388,8 +388,19 @@ CXmlDocument::~CXmlDocument() { delete m_pXmlDoc; }
 bool CXmlDocument::Load(const std::string& path)
 {
     std::string text, error;
-    if (!win::ReadRegularFile(path, text, error) || !ParseLoadable(*m_pXmlDoc, text, error)) {
+    if (!win::ReadRegularFile(path, text, error)) {
         LogLine("CXmlDocument: cannot load \"" + path + "\": " + error);
+        m_pXmlDoc->Clear();
+        return false;
+    }
+    return LoadText(text, path);
+}
+
+bool CXmlDocument::LoadText(const std::string& text, const std::string& source)
+{
+    std::string error;
+    if (!ParseLoadable(*m_pXmlDoc, text, error)) {
+        LogLine("CXmlDocument: cannot load \"" + source + "\": " + error);
         m_pXmlDoc->Clear();
         return false;
     }
@@ -397,7 +408,7 @@ bool CXmlDocument::Load(const std::string& path)
     return true;
 }
 
-bool CXmlDocument::Save(const std::string& path) const
+bool CXmlDocument::Render(const std::string& path, std::string& text) const
 {
     IndentingPrinter printer(m_Indent, win::kMaxLoadedFileBytes);
     m_pXmlDoc->Print(&printer);
@@ -406,14 +417,21 @@ bool CXmlDocument::Save(const std::string& path) const
                 std::to_string(win::kMaxLoadedFileBytes) + " bytes a load reads; the old file is kept");
         return false;
     }
-    std::string text(printer.CStr(), printer.CStrSize() - 1), error;
+    std::string printed(printer.CStr(), printer.CStrSize() - 1), error;
     tinyxml2::XMLDocument check;
-    if (!ParseLoadable(check, text, error)) {
+    if (!ParseLoadable(check, printed, error)) {
         LogLine("CXmlDocument: \"" + path + "\" is not saved: a load would refuse it (" + error +
                 "); the old file is kept");
         return false;
     }
-    return WriteFileAtomically(path, text, "CXmlDocument");
+    text = std::move(printed);
+    return true;
+}
+
+bool CXmlDocument::Save(const std::string& path) const
+{
+    std::string text;
+    return Render(path, text) && WriteFileAtomically(path, text, "CXmlDocument");
 }
 
 void CXmlDocument::Clear()

@@ -1,5 +1,6 @@
 // Saving levels: the shipped levels survive save -> load -> save unchanged; Save As under a new
-// name writes every file of the level (terrain, wall, height map) and nothing when one fails;
+// name writes every file of the level (terrain, wall, height map) and, when any step fails,
+// leaves every file of the level it was to replace as it was;
 // saves leave out run-time objects and tag by type; single and recent-entity saves rewrite the right element;
 // saves without a level or a writable file report failure and change nothing; the wave file goes
 // with the level, and entities under the wave manager's names are kept under free names.
@@ -11,6 +12,8 @@
 #include "game/voxel/CubeHeightMap.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -132,6 +135,104 @@ TEST_F(CLevelManagerSaveTest, SaveAsThatCannotWriteAFileWritesNoLevel)
         EXPECT_EQ(Manager().GetLevelName(), "arena2");
         std::filesystem::remove_all(m_Dir.File("assets/meshes/blocked" + std::string(blocked)));
     }
+}
+
+// The size and a hash of the bytes of every file a Save As under the level's name writes, by path
+// ("" for a missing file): short to print when they differ.
+std::map<std::string, std::string> FilesOfLevel(const testsupport::ScratchDir& dir, const std::string& level)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& path :
+         {"assets/levels/" + level + ".xml", "assets/meshes/" + level + "terrain.vskc",
+          "assets/meshes/" + level + "terrainWALL.vskc", "assets/meshes/" + level + "terrainHM.dat",
+          "assets/scripts/wave/" + level + ".xml", std::string("assets/meshes.xml")})
+        if (testsupport::FileExists(dir.File(path))) {
+            const std::string bytes = testsupport::ReadFile(dir.File(path));
+            files[path] = std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>()(bytes));
+        } else {
+            files[path] = "";
+        }
+    return files;
+}
+
+// The temporary and kept-aside files under the assets folder.
+std::vector<std::string> Leftovers(const testsupport::ScratchDir& dir)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.File("assets"))) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".tmp" || extension == ".old")
+            found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+// A Save As over an existing level that fails at any step leaves every file of that level and
+// the models' list byte for byte as they were, with nothing left behind: a file that cannot be
+// written (a folder stands where its temporary file goes), a move that cannot keep the old file
+// aside (midway, or last), the level's wave file that does not load, a document that would not
+// load again. One that succeeds replaces them and leaves nothing behind either.
+TEST_F(CLevelManagerSaveTest, FailedSaveAsOverALevelLeavesEveryFileOfItAsItWas)
+{
+    const std::string waves = m_Dir.File("assets/scripts/wave/");
+    const std::string shippedWaves = testsupport::SourceDir() + "/bin/assets/scripts/wave/";
+    testsupport::WriteFile(waves + "purpleroom.xml", testsupport::ReadFile(shippedWaves + "purpleroom.xml"));
+    const std::string arenaWaves = testsupport::ReadFile(shippedWaves + "arena2.xml");
+    const auto before = FilesOfLevel(m_Dir, "purpleroom");
+    ASSERT_NE(before.at("assets/meshes/purpleroomterrainWALL.vskc"), "");
+
+    const struct {
+        const char* step;
+        const char* inTheWay; // a folder stands there
+        const char* arenaWaves;
+    } rows[] = {
+        {"terrain model", "assets/meshes/purpleroomterrain.vskc.tmp", arenaWaves.c_str()},
+        {"wall", "assets/meshes/purpleroomterrainWALL.vskc.tmp", arenaWaves.c_str()},
+        {"height map", "assets/meshes/purpleroomterrainHM.dat.tmp", arenaWaves.c_str()},
+        {"wave file", "assets/scripts/wave/purpleroom.xml.tmp", arenaWaves.c_str()},
+        {"models' list", "assets/meshes.xml.tmp", arenaWaves.c_str()},
+        {"level file", "assets/levels/purpleroom.xml.tmp", arenaWaves.c_str()},
+        {"height map kept aside", "assets/meshes/purpleroomterrainHM.dat.old", arenaWaves.c_str()},
+        {"level file kept aside", "assets/levels/purpleroom.xml.old", arenaWaves.c_str()},
+        // The level has no waves, so the save takes the target's wave file away: it comes back.
+        {"level file kept aside, wave file removed", "assets/levels/purpleroom.xml.old", nullptr},
+        {"the level's wave file does not load", nullptr, "<WaveList><Wave>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        if (row.arenaWaves)
+            testsupport::WriteFile(waves + "arena2.xml", row.arenaWaves);
+        else
+            std::filesystem::remove(waves + "arena2.xml");
+        Factory().Clear();
+        ASSERT_TRUE(Manager().LoadLevel("assets/levels/arena2.xml"));
+        if (row.inTheWay)
+            std::filesystem::create_directories(m_Dir.File(row.inTheWay) + "/inside");
+        EXPECT_FALSE(Manager().SaveLevel("purpleroom"));
+        if (row.inTheWay)
+            std::filesystem::remove_all(m_Dir.File(row.inTheWay));
+        EXPECT_EQ(FilesOfLevel(m_Dir, "purpleroom"), before);
+        EXPECT_EQ(Leftovers(m_Dir), std::vector<std::string>());
+        EXPECT_EQ(Manager().GetLevelName(), "arena2");
+    }
+
+    // A name the models' list cannot hold as an element: that document is refused, and no file
+    // of the level is written.
+    testsupport::WriteFile(waves + "arena2.xml", arenaWaves);
+    const auto none = FilesOfLevel(m_Dir, "purple room");
+    EXPECT_FALSE(Manager().SaveLevel("purple room"));
+    EXPECT_EQ(FilesOfLevel(m_Dir, "purple room"), none);
+    EXPECT_EQ(Leftovers(m_Dir), std::vector<std::string>());
+
+    ASSERT_TRUE(Manager().SaveLevel("purpleroom"));
+    const auto after = FilesOfLevel(m_Dir, "purpleroom");
+    for (const char* replaced : {"assets/levels/purpleroom.xml", "assets/meshes/purpleroomterrain.vskc",
+                                 "assets/meshes/purpleroomterrainWALL.vskc", "assets/scripts/wave/purpleroom.xml"})
+        EXPECT_NE(after.at(replaced), before.at(replaced)) << replaced;
+    EXPECT_EQ(Leftovers(m_Dir), std::vector<std::string>());
+    Factory().Clear();
+    ASSERT_TRUE(Manager().LoadLevel("assets/levels/purpleroom.xml"));
+    EXPECT_NE(Manager().GetWall(), nullptr);
 }
 
 TEST_F(CLevelManagerSaveTest, SaveLeavesOutRunTimeObjectsAndTagsByType)

@@ -273,6 +273,29 @@ TEST_F(BrowserTest, SaveAsksBeforeReplacingAndNeedsAnExistingFolder)
     EXPECT_FALSE(testsupport::FileExists(LevelsDir() + "/t1.xml")) << "the dialog only names the file";
 }
 
+// A client whose save writes other files than the one chosen asks its own question: the browser
+// asks it, with the client's text, for a path the client names, and never for one it does not,
+// whether or not the chosen file exists.
+TEST_F(BrowserTest, SaveAsksTheClientsQuestion)
+{
+    FileDialogRequest request = LevelRequest(LevelsDir());
+    request.kind = FileDialogKind::Save;
+    std::vector<std::string> asked;
+    request.replaceQuestion = [&asked](const std::string& chosen) {
+        asked.push_back(chosen);
+        return std::filesystem::path(chosen).filename() == "b" ? "Replace level b?" : "";
+    };
+    FileBrowser browser;
+    browser.Start(request);
+    browser.TypedPath() = "b";
+    ASSERT_EQ(FileBrowser::Outcome::AskOverwrite, browser.Confirm());
+    EXPECT_EQ("Replace level b?", browser.GetQuestion());
+    EXPECT_EQ(FileBrowser::Outcome::Pending, browser.AnswerOverwrite(false));
+    browser.TypedPath() = "a.xml";
+    EXPECT_EQ(FileBrowser::Outcome::Chosen, browser.Confirm());
+    EXPECT_EQ((std::vector<std::string>{LevelsDir() + "/b", LevelsDir() + "/a.xml"}), asked);
+}
+
 // The real browser, typed into through ImGui: the path field has the focus when the dialog
 // opens, Enter confirms, and a save over an existing file waits for the replace question.
 TEST_F(BrowserTest, ImGuiBrowserTakesATypedPathAndEnter)
