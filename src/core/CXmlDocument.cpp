@@ -69,14 +69,14 @@ int AppendEndMark(std::string& text)
     return line;
 }
 
-// Why the text passes the limits of XmlLimits.h, or empty. Parsing would take longer than reading
-// it with a start tag of more than kMaxXmlAttributes attributes (each counted by its '=' outside
-// quotes), with start tags whose pairs of attributes together pass kMaxXmlAttributePairs (the
-// parser compares each attribute with those before it in its element), or with an attribute name
-// longer than kMaxXmlAttributeNameBytes (each comparison reads it); and an element nested deeper
-// than kMaxXmlDepth would be saved at many times its size. Comments, CDATA sections, processing
-// instructions and declarations are passed over. One pass over the text, so it costs no more than
-// reading it.
+// Why the text breaks the limits of XmlLimits.h, or empty when it keeps them. Parsing would
+// take longer than reading it with a start tag of more than kMaxXmlAttributes attributes (each
+// counted by its '=' outside quotes), with start tags whose pairs of attributes together pass
+// kMaxXmlAttributePairs (the parser compares each attribute with those before it in its
+// element), or with an attribute name longer than kMaxXmlAttributeNameBytes (each comparison
+// reads it); and an element nested deeper than kMaxXmlDepth would be saved at many times its
+// size. Comments, CDATA sections, processing instructions and declarations are passed over. One
+// pass over the text, so it costs no more than reading it.
 std::string CheckLimits(const std::string& text)
 {
     const size_t size = text.size();
