@@ -1,7 +1,9 @@
 // Level loads: each shipped level loaded end to end through the level manager (level file,
 // terrain, wall, height map, every entity and trigger), with its physical limit beside it in the
 // same run: reading the four files the load reads once. Then level 1's terrain with 1,000, 4,000
-// and 10,000 crates 20 units apart, with the time per crate, beside reading that level's files.
+// and 10,000 crates 20 units apart, with the time per crate, beside reading that level's files;
+// and crates that all share one name, listed ten times each by a trigger, beside reading the same
+// files.
 // Run from anywhere (SDL_AUDIODRIVER=dummy when headless): it works in the project's bin/
 // directory.
 #include "BenchSupport.h"
@@ -141,6 +143,56 @@ void BM_ReadCrateLevelFiles_Anchor(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadCrateLevelFiles_Anchor)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Level 1's terrain, `count` crates all named "a" and a trigger that lists "a" ten times a crate.
+std::string SharedNameLevel(int count)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("thrummock_bench_shared_" + std::to_string(count) + ".xml");
+    std::ofstream out(path);
+    out << "<Level>\n<properties levelname=\"arena2\"/>\n<terrain meshname=\"arena2terrain\"/>\n";
+    for (int i = 0; i < count; ++i)
+        out << "<entity name=\"a\" type=\"DESTRUCTIBLE_OBJECT\" entitysettingprefabname=\"crate\" posX=\""
+            << 20 * (i % 40) << "\" posY=\"9\" posZ=\"" << 20 * (i / 40) << "\"/>\n";
+    out << "<spatial name=\"lock\" type=\"CAMERA_LOCK_TRIGGER\" gametriggerprefabname=\"cameralock\" posX=\"0\" "
+           "posY=\"0\" posZ=\"0\" dimX=\"10\" dimY=\"10\" dimZ=\"10\" triggeringentnames=\"";
+    for (int i = 0; i < 10 * count; ++i)
+        out << "a,";
+    out << "\"/>\n</Level>\n";
+    return path.string();
+}
+
+void BM_LoadSharedNameLevel(benchmark::State& state)
+{
+    StartWorld();
+    QuietStdout quiet;
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = SharedNameLevel(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearLevel("arena2");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Game::CLevelManager::GetInstance().LoadLevel(path));
+    }
+    ClearLevel("arena2");
+    PerCrate(state, count);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadSharedNameLevel)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSharedNameLevelFiles_Anchor(benchmark::State& state)
+{
+    StartWorld();
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = SharedNameLevel(count);
+    const std::string files[] = {path, "assets/meshes/arena2terrain.vskc", "assets/meshes/arena2terrainWALL.vskc",
+                                 "assets/meshes/arena2terrainHM.dat"};
+    for (auto _ : state)
+        ReadFiles(files);
+    PerCrate(state, count);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadSharedNameLevelFiles_Anchor)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Game {
@@ -34,20 +35,31 @@ std::vector<std::string> SplitTrimmed(const std::string& text, const char* separ
     return parts;
 }
 
-// The live entities of every name in the list. Names are separated by commas, blanks around them
-// ignored, so that a name holding a blank comes back whole; a part that names no entity is read
-// as names separated by blanks (as older lists may be). Unknown names are skipped.
+// The live entities of every name in the list, each once, in the order the list first names
+// them. Names are separated by commas, blanks around them ignored, so that a name holding a blank
+// comes back whole; a part that names no entity is read as names separated by blanks (as older
+// lists may be). Unknown names are skipped. A name the list repeats is looked up only the first
+// time, so a long list of one shared name costs no more than the entities it names.
 std::vector<CEntity*> ResolveNames(const std::string& list)
 {
     const CEntityFactory& factory = CEntityFactory::GetInstance();
+    std::unordered_set<std::string> looked;
+    std::unordered_set<const CEntity*> taken;
     std::vector<CEntity*> entities;
+    // Takes the entities of a name the first time it comes; false only when that look-up finds none.
+    const auto take = [&](const std::string& name) {
+        if (!looked.insert(name).second)
+            return true;
+        const std::vector<CEntity*> named = factory.FindByName(name);
+        for (CEntity* entity : named)
+            if (taken.insert(entity).second)
+                entities.push_back(entity);
+        return !named.empty();
+    };
     for (const std::string& name : SplitTrimmed(list, ",")) {
-        std::vector<CEntity*> named = factory.FindByName(name);
-        if (named.empty() && name.find_first_of(kBlanks) != std::string::npos)
+        if (!take(name) && name.find_first_of(kBlanks) != std::string::npos)
             for (const std::string& word : SplitTrimmed(name, kBlanks))
-                for (CEntity* entity : factory.FindByName(word))
-                    named.push_back(entity);
-        entities.insert(entities.end(), named.begin(), named.end());
+                take(word);
     }
     return entities;
 }

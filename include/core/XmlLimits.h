@@ -15,4 +15,13 @@ constexpr std::size_t kMaxXmlAttributes = 5000;
 // stays within a fraction of a second above its time for reading the bytes, whatever the file.
 constexpr std::size_t kMaxXmlAttributePairs = 4 * kMaxXmlAttributes * (kMaxXmlAttributes - 1) / 2;
 
+// The longest attribute name: the game's longest is 26 bytes. Each of those comparisons reads the
+// names as far as they agree, so their length multiplies the budget above.
+constexpr std::size_t kMaxXmlAttributeNameBytes = 64;
+
+// The deepest an element may be nested, the root being at depth 1: the game's files go 5 deep. A
+// save indents each line once per level, so this keeps a saved file within a small multiple of
+// the text it was loaded from, however little of it the loaded text spent on indentation.
+constexpr int kMaxXmlDepth = 8;
+
 } // namespace Vesk

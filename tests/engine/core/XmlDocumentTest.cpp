@@ -362,6 +362,84 @@ TEST_F(XmlDocumentTest, AnElementWithMoreAttributesThanAnyFileNeedsIsRefusedBefo
     }
 }
 
+// Nesting and attribute names are bounded before parsing, exactly at their limits; markup in
+// comments, CDATA and values does not count, and closing tags give the depth back.
+TEST_F(XmlDocumentTest, DocumentsNestedTooDeepOrWithTooLongAttributeNamesAreRefused)
+{
+    const int depth = Vesk::kMaxXmlDepth;
+    // Elements nested `levels` deep (the root is one), the innermost written as "<a/>".
+    const auto nested = [](int levels) { return Repeat("<a>", levels - 1) + "<a/>" + Repeat("</a>", levels - 1); };
+    const size_t longest = Vesk::kMaxXmlAttributeNameBytes;
+    const auto named = [](const std::string& name) { return "<Level>\n<e " + name + "=\"1\"/>\n</Level>"; };
+    // The shape that made a load slow: many names that agree for most of their length.
+    const auto sharedPrefix = [](size_t prefix) {
+        std::string text = "<Level><e";
+        for (int i = 0; i < 20; ++i)
+            text += " " + std::string(prefix, 'p') + std::to_string(i) + "=\"1\"";
+        return text + "/></Level>";
+    };
+    const std::string tooDeep = "the element on line 1 is nested more than " + std::to_string(depth) + " deep";
+    const std::string tooLong = "has an attribute name longer than " + std::to_string(longest) + " bytes";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string refusal; // empty: the file loads
+    } cases[] = {
+        {"as deep as allowed", nested(depth), ""},
+        {"an empty leaf one deeper", nested(depth + 1), tooDeep},
+        {"an open element one deeper", Repeat("<a>", depth + 1) + Repeat("</a>", depth + 1), tooDeep},
+        {"98 deep", nested(98), tooDeep},
+        {"siblings each as deep as allowed", "<Level>" + Repeat(nested(depth - 1), 50) + "</Level>", ""},
+        {"on a later line", "<Level>\n" + nested(depth) + "\n</Level>",
+         "the element on line 2 is nested more than " + std::to_string(depth) + " deep"},
+        {"tags in a comment, CDATA and a value",
+         nested(depth - 1).insert(3, "<!-- <a><a> --><![CDATA[<a><a>]]><b c=\"<a>\"/>"), ""},
+        {"a name as long as allowed", named(std::string(longest, 'n')), ""},
+        {"a name one byte longer", named(std::string(longest + 1, 'n')), "the element on line 2 " + tooLong},
+        {"a name one byte longer, apart from its sign", named(std::string(longest + 1, 'n') + " \n "), tooLong},
+        {"a long value and element name",
+         "<" + std::string(4 * longest, 'e') + " n=\"" + std::string(4 * longest, 'v') + "\"/>", ""},
+        {"names sharing a long prefix", sharedPrefix(10000), tooLong},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_Dir.File("hostile.xml");
+        testsupport::WriteFile(path, c.text);
+        CXmlDocument doc;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.refusal.empty(), doc.Load(path)) << c.what;
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        if (c.refusal.empty()) {
+            EXPECT_EQ("", log) << c.what;
+        } else {
+            EXPECT_NE(std::string::npos, log.find("cannot load \"" + path + "\": ")) << c.what << ": " << log;
+            EXPECT_NE(std::string::npos, log.find(c.refusal)) << c.what << ": " << log;
+            EXPECT_TRUE(!doc.GetRoot()) << c.what;
+        }
+    }
+}
+
+// Every line a save writes is indented once per level, so the deepest document a load takes,
+// written with no indentation and saved with the widest step kept, bounds how much a save grows.
+TEST_F(XmlDocumentTest, ASaveOfAnyLoadableDocumentIsASmallMultipleOfItsText)
+{
+    for (const int depth : {Vesk::kMaxXmlDepth, Vesk::kMaxXmlDepth + 1, 98}) {
+        SCOPED_TRACE(depth);
+        const std::string text = "<Level>\n        " + Repeat("<a>", depth - 2) + Repeat("<a/>", 2000) +
+                                 Repeat("</a>", depth - 2) + "\n</Level>";
+        const std::string path = m_Dir.File("deep.xml");
+        testsupport::WriteFile(path, text);
+        CXmlDocument doc;
+        ::testing::internal::CaptureStderr();
+        const bool loaded = doc.Load(path);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(depth <= Vesk::kMaxXmlDepth, loaded);
+        if (!loaded)
+            continue;
+        ASSERT_TRUE(doc.Save(path));
+        EXPECT_LE(testsupport::ReadFile(path).size(), 16 * text.size());
+    }
+}
+
 TEST_F(XmlDocumentTest, SaveKeepsTheIndentationOfTheFileItLoaded)
 {
     const std::string twoSpaces = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kept\n     as it is -->\n<meshes>\n"
@@ -417,14 +495,15 @@ TEST_F(XmlDocumentTest, SaveRefusesADocumentItsLoadWouldRefuseAndKeepsTheOldFile
     const auto refused = [&](CXmlDocument& doc, const std::string& reason) {
         refusedSaying(doc, "is not saved: a load would refuse it (" + reason);
     };
-    // Nested deeper than the parser follows.
+    // A leaf one level deeper than a load takes.
     CXmlDocument deep;
     deep.NewRoot("Root");
     std::string nested = "a";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 2; i < Vesk::kMaxXmlDepth; ++i)
         nested += "/a";
     deep.CreateElement("leaf", nested);
-    refused(deep, "Error=XML_ELEMENT_DEPTH_EXCEEDED");
+    refused(deep, "the element on line " + std::to_string(Vesk::kMaxXmlDepth + 1) + " is nested more than " +
+                      std::to_string(Vesk::kMaxXmlDepth) + " deep");
     // One element given more attributes than a load takes.
     CXmlDocument crowded;
     CXmlElement root = crowded.NewRoot("Root");

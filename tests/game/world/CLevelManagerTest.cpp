@@ -138,6 +138,44 @@ TEST_F(CLevelManagerTest, SpatialsFindEntitiesListedAfterThem)
     }
 }
 
+// Link lists that name a name many times, one that several entities share: every entity of each
+// name is linked once, in the order the list first names them, whichever group the name is in.
+TEST_F(CLevelManagerTest, LinkListsRepeatingASharedNameLinkEachEntityOnce)
+{
+    std::string crates;
+    for (const char* name : {"a", "b", "a", "a"})
+        crates += std::string("<entity name=\"") + name +
+                  "\" type=\"DESTRUCTIBLE_OBJECT\" entitysettingprefabname=\"crate\" posX=\"50\" posY=\"5\" "
+                  "posZ=\"20\"/>\n";
+    std::string manyA;
+    for (int i = 0; i < 2000; ++i)
+        manyA += " a ,";
+    const std::string trigger = R"(<spatial name="lock" type="CAMERA_LOCK_TRIGGER" gametriggerprefabname="cameralock"
+        posX="0" posY="0" posZ="0" dimX="10" dimY="10" dimZ="10" triggeringentnames="b,)" +
+                                manyA + R"(b,nobody" slaveentnames0="a,b,a" slaveentnames3=")" + manyA + R"("/>)";
+    // Before the entities it names and after them.
+    for (const std::string& body : {trigger + "\n" + crates, crates + trigger}) {
+        Factory().Clear();
+        ASSERT_TRUE(Manager().LoadLevel(WriteLevel("shared", body)));
+        auto* lock = dynamic_cast<Game::CGameTrigger*>(Factory().GetEntityByName("lock"));
+        ASSERT_NE(lock, nullptr);
+        const std::vector<Game::CEntity*> a = Factory().FindByName("a");
+        ASSERT_EQ(3u, a.size());
+        Game::CEntity* b = Factory().GetEntityByName("b");
+        EXPECT_EQ((std::vector<Game::CEntity*>{b, a[0], a[1], a[2]}), lock->GetTriggeringEntities());
+        std::vector<std::pair<int, Game::CEntity*>> slaves = lock->GetSlaveEntries(),
+                                                    expected = {{0, a[0]}, {0, a[1]}, {0, a[2]}, {0, b},
+                                                                {3, a[0]}, {3, a[1]}, {3, a[2]}};
+        std::sort(slaves.begin(), slaves.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, slaves);
+        // Each link is known to its entity once: an "a" is in the three lists, "b" in two.
+        for (Game::CEntity* crate : a)
+            EXPECT_EQ(std::vector<Game::CGameTrigger*>(3, lock), crate->GetTriggerLinks());
+        EXPECT_EQ(std::vector<Game::CGameTrigger*>(2, lock), b->GetTriggerLinks());
+    }
+}
+
 TEST_F(CLevelManagerTest, UnknownOrMissingTypesAreSkipped)
 {
     ASSERT_TRUE(Manager().LoadLevel(WriteLevel("odd", R"(
