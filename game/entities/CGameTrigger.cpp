@@ -117,6 +117,13 @@ void CGameTrigger::MarkContact(const CEntity* entity)
         found->second.m_Bits |= 1;
 }
 
+void CGameTrigger::WakeFromHold()
+{
+    for (auto& entry : m_Contacts)
+        entry.second.m_Bits &= ~2;
+    SetState(Vesk::TRIGGER_STATE_AWAKE);
+}
+
 void CGameTrigger::WatchEntity(CEntity* entity)
 {
     m_Contacts[entity->GetSerial()] = Contact();

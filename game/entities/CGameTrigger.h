@@ -82,6 +82,9 @@ public:
 
     // Called from the physics system's pair callback: the entity touches the box this frame.
     void MarkContact(const CEntity* entity);
+    // Wakes a trigger that was held asleep and forgets the touches it saw while held, so that an
+    // entity already inside its box is heard entering it at the next update.
+    void WakeFromHold();
 
 protected:
     // The box of the new size, hearing the touches of every triggering entity as before.

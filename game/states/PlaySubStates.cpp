@@ -198,9 +198,10 @@ void CPlayState::RunningUpdate(float)
     // The level editor on top hides the HUD; play keeps it shown otherwise.
     if (!Vesk::CGameManager::GetInstance().TopIsLevelEditor())
         ShowPlayHud(true);
-    // Under the level editor the pad is still read here; only play on top pauses.
-    if (CGameMaster::GetInstance().GetPhase() != PHASE_RUNNING ||
-        Vesk::CGameManager::GetInstance().GetCurrentState() != this || !PauseRequested())
+    // Under the level editor the pad is still read here; only play on top pauses. The level is in
+    // play until it is cleared, even once a boss that fell before the last wave has marked the
+    // phase complete; only a game ended from the pause screen pauses no more.
+    if (IsPlayOver() || Vesk::CGameManager::GetInstance().GetCurrentState() != this || !PauseRequested())
         return;
     Vesk::CGameManager::GetInstance().PushState(new CPauseState("CPauseState"));
     if (m_pListener)

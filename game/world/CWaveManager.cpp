@@ -294,7 +294,7 @@ void CWaveManager::HoldBossTriggers()
         m_BossFreed = true;
         for (const EntityHandle& handle : m_HeldBossTriggers)
             if (auto* trigger = handle.GetAs<CGameTrigger>())
-                trigger->SetState(Vesk::TRIGGER_STATE_AWAKE);
+                trigger->WakeFromHold();
         m_HeldBossTriggers.clear();
         return;
     }

@@ -106,7 +106,8 @@ private:
     // summed wide; false (and no spawner) when none is usable.
     bool AddGroup(Vesk::CXmlElement group, int wave, int groupIndex, int64_t& total);
     // Until the waves are beaten, keeps every boss event trigger of the level asleep, so that no
-    // boss wakes in the middle of a wave; then wakes the triggers it held.
+    // boss wakes in the middle of a wave; then wakes the triggers it held, a player already inside
+    // one counting as one who comes in.
     void HoldBossTriggers();
     void Retarget();
     void SetWaveText(const std::string& text);

@@ -113,6 +113,37 @@ TEST_F(CGameTriggerTest, ContactsBecomeEnterInsideExitEventsFrameByFrame)
     EXPECT_EQ(Game::COLLISION_NOCOLLIDE, trigger->GetEvent(stranger));
 }
 
+// A trigger held asleep and then woken from the hold hears an entity that stood inside it all along
+// as entering it, once; one put to sleep and woken as usual still hears it as inside.
+TEST_F(CGameTriggerTest, ATriggerWokenFromAHoldHearsAnEntityAlreadyInsideAsEntering)
+{
+    for (const bool fromHold : {true, false}) {
+        SCOPED_TRACE(fromHold ? "woken from a hold" : "woken as usual");
+        const std::string name = fromHold ? "held" : "slept";
+        const CVector3D at(0.0f, 0.0f, fromHold ? 0.0f : 50.0f);
+        auto* trigger = MakeTrigger<Game::CSoundTrigger>(Game::SOUND_TRIGGER, name, Game::GameTriggerSetting(), at);
+        Game::CEntity* runner = Runner(name + "runner", at);
+        Game::CEntity* bystander = Runner(name + "bystander", at + kOutside);
+        trigger->AddTriggeringEntity(runner);
+        trigger->AddTriggeringEntity(bystander);
+        trigger->SetState(Vesk::TRIGGER_STATE_SLEEPING);
+        Frame();
+        Frame();
+        ASSERT_EQ(Game::COLLISION_INSIDE, trigger->GetEvent(runner));
+
+        if (fromHold)
+            trigger->WakeFromHold();
+        else
+            trigger->SetState(Vesk::TRIGGER_STATE_AWAKE);
+        EXPECT_EQ(Vesk::TRIGGER_STATE_AWAKE, trigger->GetState());
+        Frame();
+        EXPECT_EQ(fromHold ? Game::COLLISION_ONENTER : Game::COLLISION_INSIDE, trigger->GetEvent(runner));
+        EXPECT_EQ(Game::COLLISION_NOCOLLIDE, trigger->GetEvent(bystander));
+        Frame();
+        EXPECT_EQ(Game::COLLISION_INSIDE, trigger->GetEvent(runner));
+    }
+}
+
 TEST_F(CGameTriggerTest, ConditionsOverEventSetsIncludingNoEntities)
 {
     using namespace Game;

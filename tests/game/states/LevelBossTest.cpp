@@ -1,16 +1,22 @@
 // Level 3's boss in the real play state: a player taken into its hall while a wave is under way
-// does not wake it (nor lock the camera); once the last wave is beaten the hall wakes it, and the
-// level counts as cleared only when it has fallen too. The waves' enemies are struck down by the
-// test so that the run does not hang on a fight.
+// does not wake it (nor lock the camera); once the last wave is beaten the hall wakes it, for a
+// player who stood in it all along as for one who walks in, and the level counts as cleared only
+// when it has fallen too. A boss without a hall fights at once: while waves remain after its fall
+// the level stays in play (the pause opens), and it ends once both are beaten. The waves' enemies
+// are struck down by the test so that the run does not hang on a fight.
 #include "PlayFixture.h"
 
 #include "game/cameras/CSideScrollCamera.h"
 #include "game/entities/CGameTrigger.h"
+#include "platform/pad/Pad.h"
+#include "platform/win/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,12 +39,51 @@ protected:
         return camera ? camera->GetStateName() : std::string();
     }
 
+    static const Game::CEntity* Hall() { return Game::CEntityFactory::GetInstance().GetEntityByName("bossevent"); }
+    // Whether the player's body overlaps the hall trigger's box, seen from above.
+    static bool InHall()
+    {
+        const CVector3D d = Player()->GetPosition() - Hall()->GetPosition();
+        const CVector3D reach = 0.5f * (Hall()->GetDimensions() + Player()->GetDimensions());
+        return std::fabs(d.x) < reach.x && std::fabs(d.z) < reach.z;
+    }
+    static std::string Top() { return Vesk::CGameManager::GetInstance().GetCurrentState()->GetName(); }
+
+    // Level 3 with a single wave of one kobold.
+    void WriteOneShortWave() const
+    {
+        testsupport::WriteFile(m_Dir.File("assets/scripts/wave/purpleroom.xml"),
+                               "<WaveList><wave0><front><minion count=\"1\" interval=\"0.0\"/></front></wave0>"
+                               "</WaveList>");
+    }
+
+    // Level 3 without the hall, so that its boss fights from the start.
+    void RemoveHall() const
+    {
+        const std::string file = m_Dir.File("assets/levels/purpleroom.xml");
+        std::string level = testsupport::ReadFile(file);
+        const size_t start = level.rfind('<', level.find("name=\"bossevent\""));
+        level.erase(start, level.find("/>", start) + 2 - start);
+        testsupport::WriteFile(file, level);
+    }
+
     // Frames until the condition holds, at most kBound; whether it held.
     bool StepUntil(const std::function<bool()>& condition)
     {
         for (int f = 0; f < kBound && !condition(); ++f)
             Step();
         return condition();
+    }
+
+    // The frames until the condition holds, stepping at most the bound; -1 when it never did.
+    int FramesUntil(const std::function<bool()>& condition, int bound)
+    {
+        for (int f = 0; f <= bound; ++f) {
+            if (condition())
+                return f;
+            Step();
+        }
+        return -1;
     }
 
     // The player stands a second at the spot, then goes back where it came from.
@@ -104,6 +149,86 @@ TEST_F(LevelBossTest, TheBossWakesOnlyAfterTheLastWaveAndTheLevelEndsOnlyWithIts
     Boss()->m_Health = 0;
     EXPECT_TRUE(StepUntil([play] { return play->GetSubStateName() == "endgame"; }));
     EXPECT_TRUE(Waves().AreAllWavesCleared());
+}
+
+// Whether the player stands in the hall from before the wave to its end, or walks in after it.
+class LevelBossHallTest : public LevelBossTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LevelBossHallTest, AfterTheLastWaveTheHallWakesTheBossForAPlayerInItAsForOneWhoWalksIn)
+{
+    constexpr int kSecond = 60;
+    const bool inside = GetParam();
+    WriteOneShortWave();
+    Game::CPlayState* play = Play("", 3);
+    ASSERT_NE(nullptr, Player());
+    ASSERT_NE(nullptr, Boss());
+    ASSERT_NE(nullptr, Hall());
+    ASSERT_FALSE(InHall()) << "the level starts the player in the hall";
+    const CVector3D spot = Hall()->GetPosition() + CVector3D(-12.0f, 0.0f, -12.0f);
+    ASSERT_TRUE(StepUntil([play] { return play->GetSubStateName() == "running"; }));
+    if (inside)
+        Player()->SetPosition(CVector3D(spot.x, Player()->GetPosition().y, spot.z));
+    ASSERT_TRUE(StepUntil([] { return Waves().GetWaveNumber() == 2 && !FightBot::LivingEnemies().empty(); }));
+    EXPECT_FALSE(BossAwake()) << "woken in the middle of the wave";
+    ASSERT_TRUE(BeatWave(1));
+    ASSERT_EQ(inside, InHall());
+
+    if (inside) {
+        ASSERT_LE(0, FramesUntil(BossAwake, kSecond)) << "the boss sleeps beside a player in its hall";
+    } else {
+        EXPECT_EQ(-1, FramesUntil(BossAwake, 2 * kSecond)) << "woken with nobody in its hall";
+        // Just outside the hall's left side, then in with the right key held.
+        const float edge = Hall()->GetPosition().x - 0.5f * Hall()->GetDimensions().x;
+        Player()->SetPosition(CVector3D(edge - 6.0f, Player()->GetPosition().y, spot.z));
+        EXPECT_EQ(-1, FramesUntil(BossAwake, kSecond));
+        win::Message right;
+        right.code = win::WM_KEYDOWN;
+        right.vk = win::VK_RIGHT;
+        Step({right});
+        EXPECT_TRUE(StepUntil(BossAwake)) << "walking into the hall does not wake the boss";
+        EXPECT_TRUE(InHall());
+    }
+    EXPECT_EQ("running", play->GetSubStateName());
+    Boss()->m_Health = 0;
+    EXPECT_TRUE(StepUntil([play] { return play->GetSubStateName() == "endgame"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, LevelBossHallTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "InTheHallThroughout" : "WalkingIn";
+});
+
+// Without its hall the boss fights from the start, and the first wave comes only once it has
+// fallen: the level stays in play through that wave.
+TEST_F(LevelBossTest, ABossThatFallsBeforeTheWavesLeavesTheLevelInPlayUntilTheyAreBeaten)
+{
+    WriteOneShortWave();
+    RemoveHall();
+    Game::CPlayState* play = Play("", 3);
+    ASSERT_NE(nullptr, Boss());
+    ASSERT_EQ(nullptr, Hall());
+    ASSERT_TRUE(StepUntil([play] { return play->GetSubStateName() == "running"; }));
+    ASSERT_TRUE(BossAwake()) << "a boss without a hall waits for nothing";
+    Boss()->m_Health = 0;
+    ASSERT_TRUE(StepUntil([] { return Boss()->m_LifeState == Game::LIFE_DEAD; }));
+    ASSERT_TRUE(StepUntil([] { return Waves().GetWaveNumber() == 2 && !FightBot::LivingEnemies().empty(); }));
+    ASSERT_EQ("running", play->GetSubStateName()) << "cleared with a wave's enemy standing";
+    // Each of the pause's keys opens it, and Escape closes it again.
+    const std::vector<std::pair<const char*, std::function<void()>>> opens = {
+        {"Escape", [this] { TapKeys({win::VK_ESCAPE}); }},
+        {"the pad's START", [this] { TapPad(pad::BUTTON_START); }},
+        {"the pad's Y", [this] { TapPad(pad::BUTTON_Y); }},
+    };
+    for (const auto& [name, open] : opens) {
+        open();
+        EXPECT_EQ("CPauseState", Top()) << name << " does not open the pause";
+        if (Top() == "CPauseState")
+            TapKeys({win::VK_ESCAPE});
+        ASSERT_EQ("CPlayState", Top());
+    }
+    EXPECT_EQ("running", play->GetSubStateName());
+    ASSERT_TRUE(BeatWave(1));
+    EXPECT_TRUE(StepUntil([play] { return play->GetSubStateName() == "endgame"; }))
+        << "the level goes on after the boss and the wave are beaten";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Each shipped level played from its start to its score screen by the fight bot, which drives the
 // player only through key messages: every wave comes, is beaten, and the level counts as cleared
 // within a bounded time; the last level's boss sleeps through the waves, wakes through its
-// trigger once the last wave is beaten, fights with itself and the player in the picture on every
+// trigger once the last wave is beaten (within a second when the player stands in its hall as the
+// last wave falls), fights with itself and the player in the picture on every
 // frame, and is beaten before the level ends. The bot then confirms the score screen
 // with Enter and its score earns the level's highscore entry. Each run reports its frames, the
 // damage dealt and taken, the deaths and the score (on standard output and in the build tree's
@@ -38,12 +39,13 @@ using playtest::FightBot;
 struct ShippedLevel {
     const char* name;
     int number;
-    float seconds; // the bound, in simulated time
-    bool boss;     // the level ends with its boss
-    float late;    // seconds the player's keys come after what the bot sees (its reaction time)
-    bool lives;    // the run must clear the level without dying
-    float step;    // the seconds of a frame
-    uint32_t seed; // of the random generator, 0 for the fixture's own
+    float seconds;     // the bound, in simulated time
+    bool boss;         // the level ends with its boss
+    float late;        // seconds the player's keys come after what the bot sees (its reaction time)
+    bool lives;        // the run must clear the level without dying
+    float step;        // the seconds of a frame
+    uint32_t seed;     // of the random generator, 0 for the fixture's own
+    bool hall = false; // the player keeps to the boss's hall, where the waves come to it
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
@@ -51,7 +53,8 @@ void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name;
 // The test's name: the level's, then the seed's when it has its own.
 std::string RunName(const ::testing::TestParamInfo<ShippedLevel>& info)
 {
-    return std::string(info.param.name) + (info.param.seed ? "_seed" + std::to_string(info.param.seed) : "");
+    return std::string(info.param.name) + (info.param.hall ? "_hall" : "") +
+           (info.param.seed ? "_seed" + std::to_string(info.param.seed) : "");
 }
 
 class LevelBotTest : public playtest::PlayFixture, public ::testing::WithParamInterface<ShippedLevel> {
@@ -81,6 +84,14 @@ protected:
         const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
         return Vesk::WorldToScreen(screen, world) && screen[0] >= 0.0f && screen[1] >= 0.0f &&
                screen[0] <= float(renderer.GetScreenWidth()) && screen[1] <= float(renderer.GetScreenHeight());
+    }
+
+    // Whether the two boxes overlap, seen from above.
+    static bool Overlap(const Game::CEntity& a, const Game::CEntity& b)
+    {
+        const CVector3D d = a.GetPosition() - b.GetPosition();
+        const CVector3D reach = 0.5f * (a.GetDimensions() + b.GetDimensions());
+        return std::fabs(d.x) < reach.x && std::fabs(d.z) < reach.z;
     }
 
     // The number of living enemies within the distance of the player.
@@ -114,16 +125,24 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     ASSERT_EQ(level.name, Levels().GetLevelName());
     const Game::EntityHandle boss(Game::CEntityFactory::GetInstance().GetEntityByName("boss"));
     ASSERT_EQ(level.boss, boss.Get() != nullptr);
-    // The frames the boss woke and fell on, and the waves were beaten on (-1 while not).
+    // The frames the boss woke and fell on, and the waves were beaten on (-1 while not); whether
+    // the player stood in the boss's hall as the waves were beaten.
     int bossWoke = -1, bossFell = -1, wavesBeaten = -1;
+    bool inHall = false;
+    const Game::EntityHandle hall(Game::CEntityFactory::GetInstance().GetEntityByName("bossevent"));
     // The frames of the boss fight on which the player or the boss was out of the picture, and the
     // first of them.
     int offScreen = 0, firstOffScreen = -1;
 
     FightBot bot(true, level.step);
+    if (level.hall) {
+        ASSERT_NE(nullptr, hall.Get());
+        // Inside the hall, clear of the boss's body.
+        bot.KeepTo(hall.Get()->GetPosition() + CVector3D(-10.0f, 0.0f, -10.0f));
+    }
     // The keys the bot pressed, each sent `late` seconds after.
     std::deque<std::vector<win::Message>> pressed(size_t(frameOf(level.late)), std::vector<win::Message>{});
-    const std::string run = std::string(level.name) + (level.late > 0.0f ? "_late" : "") +
+    const std::string run = std::string(level.name) + (level.late > 0.0f ? "_late" : "") + (level.hall ? "_hall" : "") +
                             (level.seed ? "_seed" + std::to_string(level.seed) : "");
     int frames = 0;
     // The frame each wave started on: the wave number counts the waves started plus one.
@@ -147,8 +166,10 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         pressed.push_back(bot.Step(*player));
         const std::vector<win::Message> keys = pressed.front();
         pressed.pop_front();
-        if (wavesBeaten < 0 && Waves().AreWavesBeaten())
+        if (wavesBeaten < 0 && Waves().AreWavesBeaten()) {
             wavesBeaten = frames;
+            inHall = hall.Get() && Overlap(*player, *hall.Get());
+        }
         if (Waves().GetWaveNumber() - 1 > int(waveStarts.size())) {
             waveStarts.push_back(frames);
             waveScores.push_back(Game::CGameMaster::GetInstance().GetScore(Player()));
@@ -211,7 +232,8 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
            << stats.m_DamageTaken << ", deaths " << controller->GetDeathCount() << ", score " << master.GetScore(player)
            << ", enemies left " << Waves().GetRemainingEnemies();
     if (level.boss)
-        report << ", waves beaten at frame " << wavesBeaten << ", boss woke at frame " << bossWoke
+        report << ", waves beaten at frame " << wavesBeaten << " with the player " << (inHall ? "in" : "outside")
+               << " the hall, boss woke at frame " << bossWoke << " (" << bossWoke - wavesBeaten << " frames later)"
                << " and fell at frame " << bossFell << ", " << offScreen << " frames of its fight out of the picture";
     report << "\n";
     std::cout << report.str();
@@ -233,6 +255,9 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         // before the level ended.
         EXPECT_GE(wavesBeaten, 0) << report.str();
         EXPECT_GT(bossWoke, wavesBeaten) << report.str();
+        if (inHall) {
+            EXPECT_LE(bossWoke - wavesBeaten, frameOf(1.0f)) << "the boss slept beside the player; " << report.str();
+        }
         EXPECT_GE(bossFell, bossWoke) << report.str();
         EXPECT_EQ(0, offScreen) << "first out of the picture at frame " << firstOffScreen << "; " << report.str();
     }
@@ -336,14 +361,21 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
                          RunName);
 
 // The same player as a person plays: pressing each key 170 ms after what it saw, at thirty frames
-// a second, on two seeds of every level.
+// a second, on two seeds of every level, and on five of the last keeping to the boss's hall, so
+// that the last wave falls about it there.
 INSTANTIATE_TEST_SUITE_P(LateReaction, LevelBotTest,
                          ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60, false, 0.17f, false, kThirty, 1},
                                            ShippedLevel{"arena2", 1, 6 * 60, false, 0.17f, false, kThirty, 2},
                                            ShippedLevel{"emeraldroom", 2, 10 * 60, false, 0.17f, false, kThirty, 1},
                                            ShippedLevel{"emeraldroom", 2, 10 * 60, false, 0.17f, false, kThirty, 2},
                                            ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 1},
-                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 2}),
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 2},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 1, true},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 2, true},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 3, true},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 4, true},
+                                           ShippedLevel{"purpleroom", 3, 12 * 60, true, 0.17f, false, kThirty, 5,
+                                                        true}),
                          RunName);
 
 } // namespace

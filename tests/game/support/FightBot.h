@@ -50,6 +50,15 @@ public:
     // step: the seconds each frame of the game takes.
     explicit FightBot(bool dodges = false, float step = kFrame) : m_Dodges(dodges), m_Step(step) {}
 
+    // Keeps the bot to a spot, as a player who holds a place: while no enemy stands within
+    // kPostFight of it, it walks back there before it gathers anything, so that the waves come to
+    // it at that spot. A boss, waiting or awake, is fought as without a post.
+    void KeepTo(const CVector3D& post)
+    {
+        m_Post = post;
+        m_HasPost = true;
+    }
+
     // This frame's key messages.
     std::vector<win::Message> Step(const CCharacter& player)
     {
@@ -82,6 +91,9 @@ public:
                 m_LastDodge = m_Frame;
             m_Swings = 0;
             m_Patience = 0.0f;
+        } else if (m_HasPost && !(enemy && IsBoss(*enemy)) && Distance(player.GetPosition(), m_Post) > kPostReach &&
+                   !(enemy && Distance(player.GetPosition(), enemy->GetPosition()) < kPostFight)) {
+            Approach(player, m_Post, keys);
         } else if (const Game::CEntity* pickup = PickupToGather(player, enemy)) {
             // Coins, potions and skills lying near, while no enemy presses it; one not reached in
             // kPickupTime is left where it lies.
@@ -175,6 +187,10 @@ private:
     // the player's middle (the shot's and the player's half widths) is stepped out of.
     static constexpr float kShotWatch = 30.0f;
     static constexpr float kShotClearance = 4.0f;
+    // A bot kept to a post goes back once it stands farther than kPostReach from it and no enemy
+    // stands within kPostFight of it.
+    static constexpr float kPostReach = 2.0f;
+    static constexpr float kPostFight = 30.0f;
     // Seconds it waits after the last enemy fell before it goes up to a waiting boss: long enough
     // for the next wave's enemies to rise.
     static constexpr float kNextWaveWait = 8.0f;
@@ -212,6 +228,9 @@ private:
     // How far ahead a walk looks at the ground, and how much more the direction taken last counts.
     static constexpr float kLookAhead = 4.0f;
     static constexpr float kKeepWay = 0.05f;
+
+    // The distance between the two points, seen from above.
+    static float Distance(const CVector3D& a, const CVector3D& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
     static const CCharacter* NearestEnemy(const CCharacter& player)
     {
@@ -696,6 +715,8 @@ private:
     uint64_t m_RoamCheck = 0;
     bool m_Dodges = false;
     float m_Step = kFrame;
+    CVector3D m_Post;
+    bool m_HasPost = false;
     std::set<uint64_t> m_LeftLying;
     uint64_t m_Gathering = 0;
     uint64_t m_GatherFrom = 0;
