@@ -38,7 +38,7 @@ void CBoarController::BuildBehaviour()
     AddBehaviourTransition("alive_attack", "alive_seek", When<C>(&C::IsTargetOutOfReach));
     AddBehaviourTransition("alive_attack", "alive_wander", When<C>(&C::FindsNobody));
     AddBehaviourTransition("alive_attack", "alive_flee", When<C>(&C::ShouldFlee));
-    AddBehaviourTransition("alive_flee", "alive_wander", When<C>(&C::IsSafeFromTarget));
+    AddBehaviourTransition("alive_flee", "alive_wander", When<C>(&C::IsFlightOver));
 }
 
 void CBoarController::BuildAnimations()

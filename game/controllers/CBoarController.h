@@ -37,6 +37,8 @@ public:
     void OnHit(const int& damage) override;
     // A headbutt that lands ends the run.
     void OnAttackLanded(CCharacter* target, const int& damage) override;
+    // The run's length: a boar charges from that far off.
+    float GetAttackRange() const override { return kChargeDistance; }
 
     float GetSeekTime() const { return m_SeekTime; }
     float GetChargeTime() const { return m_ChargeTime; }

@@ -253,20 +253,34 @@ void CEnemyController::FleeEnter()
     if (!owner)
         return;
     LeaveGroup(CControllerManager::kCollisionAvoidanceName);
-    const CEntity* target = GetTarget();
-    CVector3D away = target ? Horizontal(owner->GetPosition() - target->GetPosition()) : CVector3D();
-    if (away.Dot(away) == 0.0f)
-        away = -Horizontal(owner->GetDirection());
-    SetTargetPosition(owner->GetPosition() + away * kFleeDistance);
+    m_FleeTime = 0.0f;
+    m_StuckFrom = owner->GetPosition();
+    m_StuckTimer = 0.0f;
+    m_DetourTimer = 0.0f;
+    m_Detours = 0;
+    ChooseFleePoint(*owner);
     RequestAnimation("WALK");
+}
+
+void CEnemyController::ChooseFleePoint(const CCharacter& owner)
+{
+    const CEntity* target = GetTarget();
+    CVector3D away = target ? Horizontal(owner.GetPosition() - target->GetPosition()) : CVector3D();
+    if (away.Dot(away) == 0.0f)
+        away = -Horizontal(owner.GetDirection());
+    m_FleePoint = owner.GetPosition() + away * kFleeDistance;
+    SetTargetPosition(m_FleePoint);
 }
 
 void CEnemyController::FleeUpdate(float dt)
 {
-    (void)dt;
+    m_FleeTime += dt;
     CCharacter* owner = GetOwner();
-    if (owner && m_TargetKind == TARGET_POINT && owner->MoveTo(m_TargetPosition, true))
-        m_Behaviour->RestartState(Machine::kDeepest);
+    if (!owner || owner->m_StunTimer > 0.0f || owner->m_Suspend)
+        return;
+    if (DistanceSquared(owner->GetPosition(), m_FleePoint) < CCharacter::kArrivalDistanceSquared)
+        ChooseFleePoint(*owner);
+    HeadFor(*owner, m_FleePoint, dt);
 }
 
 // Groups and parts.

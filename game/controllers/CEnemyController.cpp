@@ -69,6 +69,12 @@ void CEnemyController::Update(float dt)
         UpdateAnimations(dt);
 }
 
+void CEnemyController::StartOver()
+{
+    if (m_Behaviour && m_Behaviour->GetEnteredState(0) == m_Behaviour->FindState("alivestate"))
+        m_Behaviour->RestartState(0);
+}
+
 bool CEnemyController::IsBehaviourFrozen(const CCharacter& owner) const { return owner.m_ActionLockTimer > 0.0f; }
 
 void CEnemyController::BuildCommonStates()

@@ -34,10 +34,12 @@ public:
     // Seeking runs through the target by this much, fleeing runs this far away.
     static constexpr float kRunThrough = 100.0f;
     static constexpr float kFleeDistance = 100.0f;
-    // A flight ends once the target is farther than this.
+    // A flight ends once the target is farther than this, or once it has lasted kFleeTimeLimit
+    // seconds wherever it got to (held in a corner, say), so that the enemy comes back.
     static constexpr float kFleeSafeDistance = 80.0f;
-    // A seek (or a wander turn heading for the target it was sent at) that got less far than
-    // kStuckProgress in kStuckTime seconds is held up by something in its way (a pillar, a tomb):
+    static constexpr float kFleeTimeLimit = 10.0f;
+    // A seek, a flight or a wander turn heading for the target it was sent at that got less far
+    // than kStuckProgress in kStuckTime seconds is held up by something in its way (a pillar, a tomb):
     // it steps aside kDetourDistance (as long as that takes at its speed, never slower than
     // kMinDetourSpeed), square to its way on one side, then on the other, then back and aside on
     // each side, and round again while it stays held.
@@ -78,6 +80,13 @@ public:
     void SetWaveTarget(CEntity* target);
     // Changes the animation, or keeps the name for after the hold state when that is playing.
     void RequestAnimation(const std::string& name);
+    // How far from its target the enemy's attack reaches: its attack radius, unless the kind
+    // attacks from farther off.
+    virtual float GetAttackRange() const;
+    // Starts the behaviour afresh from "alivestate" on the next update (a flight, a theft or a
+    // held-up seek left behind), heading for the target it was sent at; nothing outside
+    // "alivestate".
+    void StartOver();
 
     // The behaviour machine's state entered at the level ("" when none).
     std::string GetStateName(unsigned level) const;
@@ -197,9 +206,12 @@ protected:
     void MeleeAttackEnter();
     void MeleeAttackUpdate(float dt);
     void MeleeAttackExit();
-    // Flight: runs far from the target, again on arrival.
+    // Flight: runs far from the target, again on arrival, stepping round what holds it up.
     void FleeEnter();
     void FleeUpdate(float dt);
+    // The point kFleeDistance away from the target (or behind the owner without one), made the
+    // target point.
+    void ChooseFleePoint(const CCharacter& owner);
 
     // Conditions the kinds share.
     bool HasTargetSet() { return m_TargetKind != TARGET_NONE; }
@@ -213,6 +225,8 @@ protected:
     bool ShouldFlee();
     // A target farther than kFleeSafeDistance.
     bool IsSafeFromTarget();
+    // Safe from the target, or fled for kFleeTimeLimit seconds.
+    bool IsFlightOver();
 
     // The target entity's or the target point's position; false without either.
     bool GetTargetPoint(CVector3D& out) const;
@@ -255,6 +269,10 @@ protected:
     float m_StuckTimer = 0.0f;
     float m_DetourTimer = 0.0f;
     int m_Detours = 0;
+    // Where the flight runs to (kept apart from the target, which the wave manager may set again
+    // meanwhile) and how long it has run.
+    CVector3D m_FleePoint;
+    float m_FleeTime = 0.0f;
     // The wander turn heads for the target the enemy was sent at.
     bool m_HeadingForSent = false;
     float m_WanderRadius = kWanderRadius;

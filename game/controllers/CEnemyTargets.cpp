@@ -101,6 +101,12 @@ bool CEnemyController::HoldsWaveTarget() const
     return target && m_TargetKind == TARGET_ENTITY && GetTarget() == target;
 }
 
+float CEnemyController::GetAttackRange() const
+{
+    const CCharacter* owner = GetOwner();
+    return owner ? owner->m_AttackRadius : 0.0f;
+}
+
 bool CEnemyController::GetTargetPoint(CVector3D& out) const
 {
     if (m_TargetKind == TARGET_ENTITY) {
@@ -166,5 +172,7 @@ bool CEnemyController::IsSafeFromTarget()
     return owner && target &&
            DistanceSquared(target->GetPosition(), owner->GetPosition()) > kFleeSafeDistance * kFleeSafeDistance;
 }
+
+bool CEnemyController::IsFlightOver() { return IsSafeFromTarget() || m_FleeTime >= kFleeTimeLimit; }
 
 } // namespace Game

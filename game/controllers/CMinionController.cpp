@@ -32,7 +32,7 @@ void CMinionController::BuildBehaviour()
     AddBehaviourTransition("alive_attack", "alive_seek", When<C>(&C::IsTargetOutOfReach));
     AddBehaviourTransition("alive_attack", "alive_wander", When<C>(&C::FindsNobody));
     AddBehaviourTransition("alive_attack", "alive_flee", When<C>(&C::ShouldFlee));
-    AddBehaviourTransition("alive_flee", "alive_wander", When<C>(&C::IsSafeFromTarget));
+    AddBehaviourTransition("alive_flee", "alive_wander", When<C>(&C::IsFlightOver));
     AddBehaviourTransition("alive_flee", "alive_stealitem", When<C>(&C::ClaimItem));
     AddBehaviourTransition("alive_stealitem", "alive_wander", When<C>(&C::HasLostItem));
     AddBehaviourTransition("alive_stealitem_acquire", "alive_stealitem_drop", When<C>(&C::IsCarryingUndropped));

@@ -73,15 +73,21 @@ bool CUndeadController::HasNoHealthLeft() const
     return owner && owner->m_Health <= 0 && !owner->m_Suspend && owner->GetMoveQueue().IsEmpty();
 }
 
+bool CUndeadController::MayFakeDeath() const
+{
+    const CCharacter* owner = GetOwner();
+    return m_FakeDeathsUsed < kFakeDeathsAllowed && owner && owner->GetPosition().y >= CCharacter::kKillPlaneY;
+}
+
 void CUndeadController::AliveUpdate(float dt)
 {
-    if (m_FakeDeathsUsed >= kFakeDeathsAllowed)
+    if (!MayFakeDeath())
         CEnemyController::AliveUpdate(dt);
 }
 
-bool CUndeadController::ShouldDie() { return m_FakeDeathsUsed >= kFakeDeathsAllowed && HasNoHealthLeft(); }
+bool CUndeadController::ShouldDie() { return !MayFakeDeath() && HasNoHealthLeft(); }
 
-bool CUndeadController::ShouldFakeDeath() { return m_FakeDeathsUsed < kFakeDeathsAllowed && HasNoHealthLeft(); }
+bool CUndeadController::ShouldFakeDeath() { return MayFakeDeath() && HasNoHealthLeft(); }
 
 void CUndeadController::FakeDeathEnter()
 {

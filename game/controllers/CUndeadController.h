@@ -1,10 +1,10 @@
 // CUndeadController: drives a skeleton. It rises out of the ground, wanders, seeks the player and
 // attacks with a wind-up: the attack timer counts up to the attack cooldown, the sword strikes
 // when the attack flock launches the blow and is raised again in the last quarter of the wait; a
-// hit starts the wind-up over. The first time its health runs out it only collapses: for a while
-// it lies untouchable (still an enemy of the wave) and then stands up with half its health. The
-// second time it dies, playing its death out before it shatters. Its rib cage breaks off when it
-// is nearly spent.
+// hit starts the wind-up over. The first time its health runs out (above the kill plane) it only
+// collapses: for a while it lies untouchable (still an enemy of the wave) and then stands up with
+// half its health. The second time it dies, playing its death out before it shatters. Its rib
+// cage breaks off when it is nearly spent.
 #pragma once
 
 #include "game/controllers/CEnemyController.h"
@@ -48,6 +48,8 @@ protected:
 
 private:
     bool HasNoHealthLeft() const;
+    // A fake death is left and the owner is above the kill plane (one fallen off the level dies).
+    bool MayFakeDeath() const;
     bool ShouldFakeDeath();
     bool IsFakeDeathOver() { return m_FakeDeathTimer > kFakeDeathLength; }
     void FakeDeathEnter();

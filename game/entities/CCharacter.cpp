@@ -205,11 +205,15 @@ void CCharacter::MoveAlong(const CVector3D& direction, bool face)
     if (face && flat.Length() > kMinNormalLength)
         SetDirection(flat);
     CVector3D velocity = flat * (m_CurrentSpeed * m_SpeedFactor * m_AirFactor);
+    CVector3D current;
+    GetLinearVelocity(current);
     if (m_KeepVertical) {
-        CVector3D current;
-        GetLinearVelocity(current);
         velocity.y = current.y;
         CancelBlockedVelocity(velocity);
+    } else if (m_Airborne && current.y < 0.0f) {
+        // A walk never holds back a fall: without this a character walking off the level would
+        // sink one frame's gravity at a time and take half a minute to reach the kill plane.
+        velocity.y = current.y;
     } else {
         velocity.y = kWalkLift;
     }

@@ -96,16 +96,19 @@ void CLocationBasedSpawnerTrigger::Fire()
 void CLocationBasedSpawnerTrigger::PlaceNearWaveLocation(CEntity& clone) const
 {
     const std::vector<CEntity*> locations = GetWaveLocations();
-    if (locations.empty())
-        return;
-    const CEntity& location = *locations[static_cast<size_t>(Random15()) % locations.size()];
+    if (!locations.empty())
+        PlaceNear(*locations[static_cast<size_t>(Random15()) % locations.size()], clone);
+}
+
+void CLocationBasedSpawnerTrigger::PlaceNear(const CEntity& location, CEntity& entity)
+{
     const float dx = RandomRange(-kSpread, kSpread);
     const float dz = RandomRange(-kSpread, kSpread);
     const CVector3D& at = location.GetPosition();
-    clone.SetPosition(
-        CVector3D(at.x + dx, at.y + clone.GetDimensions().y * 0.55f - location.GetDimensions().y * 0.5f, at.z + dz));
+    entity.SetPosition(
+        CVector3D(at.x + dx, at.y + entity.GetDimensions().y * 0.55f - location.GetDimensions().y * 0.5f, at.z + dz));
     if (dx != 0.0f || dz != 0.0f)
-        clone.SetDirection(CVector3D(dx, 0.0f, dz).GetNormalized());
+        entity.SetDirection(CVector3D(dx, 0.0f, dz).GetNormalized());
 }
 
 } // namespace Game

@@ -43,6 +43,9 @@ public:
     // The counts still queued, summed wide and held at the int maximum.
     int GetRemainingSpawnCount() const;
     std::vector<CEntity*> GetWaveLocations() const;
+    // Stands the entity on the ground of the wave location at a random offset of up to kSpread on
+    // x and z, facing away from the location's middle.
+    static void PlaceNear(const CEntity& location, CEntity& entity);
 
 private:
     void SetFireModeFor(const SpawnGroupRecord& record);

@@ -87,6 +87,7 @@ void CWaveManager::Shutdown()
     m_GlobalTrigger.Reset();
     m_WaveEnemyTotals.clear();
     m_Banner.Reset();
+    m_Recall.Reset();
     SetWaveText(std::string());
     m_OnHold = true;
     m_WavesReady = false;
@@ -271,6 +272,7 @@ void CWaveManager::Update(float dt)
         Retarget();
         m_RetargetTimer = 0.0f;
     }
+    m_Recall.Update(dt);
     const CTriggerModifierTrigger* global = GetGlobalTrigger();
     const int status = global ? global->GetState() : static_cast<int>(Vesk::TRIGGER_STATE_SLEEPING);
     if (status == Vesk::TRIGGER_STATE_SLEEPING)

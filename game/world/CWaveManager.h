@@ -3,7 +3,8 @@
 // parks five dormant template enemies out of the level, makes one location-based spawner per group
 // and one trigger modifier ("globalwavetrigger") that wakes each wave's spawners once the previous
 // wave is spawned and beaten. It shows the banner when a wave is about to start, turns every enemy
-// towards the player now and then, and answers the wave number, the current wave's total and what
+// towards the player now and then, brings an enemy kept out of the fight too long in again at its
+// wave location (CStragglerRecall), and answers the wave number, the current wave's total and what
 // is left of it, and whether every wave is cleared (and the level's boss, if it has one, beaten:
 // a boss still waiting for its trigger keeps the level from counting as cleared). The boss event
 // triggers sleep until the waves are beaten, so a boss fights only after the last wave.
@@ -13,6 +14,7 @@
 
 #include "core/CSingleton.h"
 #include "game/entities/EntityHandle.h"
+#include "game/world/CStragglerRecall.h"
 #include "game/world/CWaveBanner.h"
 
 #include <array>
@@ -132,6 +134,7 @@ private:
     bool m_Started = false;
     IWaveHud* m_pHud = nullptr;
     CWaveBanner m_Banner;
+    CStragglerRecall m_Recall;
     std::string m_WaveDirectory = "assets/scripts/wave";
 };
 

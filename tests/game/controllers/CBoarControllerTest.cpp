@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -25,12 +24,6 @@ protected:
         ASSERT_NE(nullptr, m_Controller);
         Reattach(m_Boar, DefaultSetting());
         PlacePlayer(kFarAway);
-    }
-
-    void TearDown() override
-    {
-        RemoveWalls();
-        EnemyFixture::TearDown();
     }
 
     std::string State() const { return StateOf(m_Controller, 1); }
@@ -64,23 +57,6 @@ protected:
         return d.Length();
     }
 
-    // A static block standing on the ground, centred at (x, z).
-    void AddWall(float x, float z, const CVector3D& size)
-    {
-        auto wall = std::make_unique<Vesk::CCompoundBody>();
-        ASSERT_TRUE(Vesk::CPhysicsSystem::GetInstance().AddRigidBody(wall.get(), -1, -1));
-        wall->SetBodyType(Vesk::BODY_STATIC);
-        wall->AddBoxShape(CVector3D(x, size.y * 0.5f, z), size);
-        m_Walls.push_back(std::move(wall));
-    }
-
-    void RemoveWalls()
-    {
-        for (auto& wall : m_Walls)
-            Vesk::CPhysicsSystem::GetInstance().RemoveRigidBody(wall.get());
-        m_Walls.clear();
-    }
-
     bool Shed(const std::string& submesh) const
     {
         const Game::CubeDebrisState* state = Animation(*m_Boar)->FindDebrisState(submesh);
@@ -90,7 +66,6 @@ protected:
     const CVector3D kFarAway = CVector3D(400.0f, 4.0f, 400.0f);
     CCharacter* m_Boar = nullptr;
     CBoarController* m_Controller = nullptr;
-    std::vector<std::unique_ptr<Vesk::CCompoundBody>> m_Walls;
 };
 
 TEST_F(CBoarControllerTest, ASeenPlayerIsChargedANearOneSoughtAndCaughtUpWithCharged)

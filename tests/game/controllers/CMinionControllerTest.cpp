@@ -125,6 +125,37 @@ TEST_F(CMinionControllerTest, FlightEndsOnlyBeyondEightyUnitsAndTurnsToWandering
     EXPECT_LT(DistanceToPlayer(), 81.0f) << "the flight ends as soon as it is safe";
 }
 
+// A wave's kobold that flees comes back to a player who waits: a wall across its way (it steps
+// aside, and its flight ends after a while wherever it got to), or the wave sending it at the
+// player again on the way, never keeps it away.
+TEST_F(CMinionControllerTest, AFleeingWaveMinionComesBackWhateverHoldsItsFlight)
+{
+    struct Case {
+        const char* what;
+        bool wall;
+        bool sentAgain;
+    };
+    const Case cases[] = {{"a wall across its way", true, false}, {"sent at the player again", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewMinion();
+        m_Thief->SetWaveTarget(m_Player);
+        LoseFight();
+        if (c.wall)
+            AddWall(kPost.x + 12.0f, kPost.z, CVector3D(4.0f, 30.0f, 300.0f));
+        ASSERT_TRUE(RunUntil([&] { return State(1) == "alive_flee"; }, 0.5f));
+        if (c.sentAgain) {
+            ASSERT_TRUE(RunUntil([&] { return DistanceToPlayer() > 30.0f; }, 4.0f));
+            m_Thief->SetWaveTarget(m_Player);
+        }
+        EXPECT_TRUE(RunUntil([&] { return State(1) != "alive_flee"; }, CMinionController::kFleeTimeLimit + 0.5f))
+            << "still fleeing " << DistanceToPlayer() << " units away";
+        EXPECT_TRUE(RunUntil([&] { return DistanceToPlayer() <= m_Minion->m_AttackRadius; }, 15.0f))
+            << "it stayed " << DistanceToPlayer() << " units away";
+        RemoveWalls();
+    }
+}
+
 TEST_F(CMinionControllerTest, ClaimsOnlyAFreePickupWithinReachWhileFleeing)
 {
     struct Case {

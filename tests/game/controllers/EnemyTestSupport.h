@@ -1,6 +1,6 @@
 // A fixture for the enemy controllers: the player fixture plus the enemy models, the shared group
 // controllers and a seeded random generator. Enemies are made from their prefabs; their
-// controller can be attached again with a chosen setting.
+// controller can be attached again with a chosen setting; static walls stand in their way.
 #pragma once
 
 #include "PlayerTestSupport.h"
@@ -9,9 +9,13 @@
 #include "game/controllers/CEnemyController.h"
 #include "game/fx/CParticleEmitter.h"
 #include "math/Random.h"
+#include "physics/CCompoundBody.h"
+#include "physics/CPhysicsSystem.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace enemytest {
 
@@ -42,6 +46,7 @@ protected:
 
     void TearDown() override
     {
+        RemoveWalls();
         Game::CControllerManager::GetInstance().ReleaseSharedControllers();
         PlayerFixture::TearDown();
     }
@@ -94,10 +99,29 @@ protected:
         return condition();
     }
 
+    // A static block standing on the ground, centred at (x, z).
+    void AddWall(float x, float z, const CVector3D& size)
+    {
+        auto wall = std::make_unique<Vesk::CCompoundBody>();
+        ASSERT_TRUE(Vesk::CPhysicsSystem::GetInstance().AddRigidBody(wall.get(), -1, -1));
+        wall->SetBodyType(Vesk::BODY_STATIC);
+        wall->AddBoxShape(CVector3D(x, size.y * 0.5f, z), size);
+        m_Walls.push_back(std::move(wall));
+    }
+
+    void RemoveWalls()
+    {
+        for (auto& wall : m_Walls)
+            Vesk::CPhysicsSystem::GetInstance().RemoveRigidBody(wall.get());
+        m_Walls.clear();
+    }
+
     static std::string StateOf(const Game::CEnemyController* controller, unsigned level)
     {
         return controller ? controller->GetStateName(level) : std::string();
     }
+
+    std::vector<std::unique_ptr<Vesk::CCompoundBody>> m_Walls;
 };
 
 } // namespace enemytest

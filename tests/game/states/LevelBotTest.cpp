@@ -30,11 +30,15 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
 using Game::CCharacter;
 using playtest::FightBot;
+
+constexpr float kSixty = 1.0f / 60.0f;
+constexpr float kThirty = 1.0f / 30.0f;
 
 struct ShippedLevel {
     const char* name;
@@ -278,13 +282,32 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
 }
 
 // A player who never walks and only presses attack, six times a second, where the level starts it
-// (each swing turns it to the nearest enemy): every enemy the waves of levels 1 and 2 send comes to
-// it, ghosts too, so it clears the level.
-class LevelStandTest : public playtest::PlayFixture, public ::testing::WithParamInterface<int> {};
+// (each swing turns it to the nearest enemy): every enemy the waves send comes to it, ghosts and
+// fleeing kobolds too, so that it beats every wave, and the count of enemies left never stands
+// still for a minute meanwhile. On levels 1 and 2 it clears the level; on level 3 its waves are
+// beaten on five seeds (its boss waits in its hall, where this player never goes).
+struct StandRun {
+    int level;
+    uint32_t seed; // of the random generator, 0 for the fixture's own
+    float step;    // the seconds of a frame
+};
 
-TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsTheLevel)
+void PrintTo(const StandRun& run, std::ostream* out) { *out << "level" << run.level << "_seed" << run.seed; }
+
+class LevelStandTest : public playtest::PlayFixture, public ::testing::WithParamInterface<StandRun> {};
+
+TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
 {
-    Game::CPlayState* play = Play("", GetParam());
+    const StandRun& run = GetParam();
+    constexpr float kBound = 8 * 60;
+    // The longest the count of enemies left (with the wave's number) may stand still.
+    constexpr float kStall = 60;
+    if (run.seed)
+        SeedRandom(run.seed);
+    m_Step = run.step;
+    Vesk::CGameManager::GetInstance().SetFixedTimeStep(run.step);
+    const bool boss = run.level == 3;
+    Game::CPlayState* play = Play("", run.level);
     ASSERT_NE(nullptr, Player());
     const auto key = [](uint32_t code) {
         win::Message m;
@@ -292,32 +315,54 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceClearsTheLevel)
         m.vk = 'J';
         return m;
     };
-    int frames = 0;
-    for (; frames < 8 * 60 * 60 && play->GetSubStateName() != "endgame"; ++frames) {
-        const int beat = frames % 10;
-        Step(beat == 0   ? std::vector<win::Message>{key(win::WM_KEYDOWN)}
-             : beat == 4 ? std::vector<win::Message>{key(win::WM_KEYUP)}
-                         : std::vector<win::Message>{});
+    // Six swings a second, each key held four sixtieths of a second, at any step.
+    const int beat = int(std::lround(1.0f / (6.0f * run.step)));
+    const int release = int(std::lround(4.0f / 60.0f / run.step));
+    const auto over = [&] { return boss ? Waves().AreWavesBeaten() : play->GetSubStateName() == "endgame"; };
+    int frames = 0, lastChange = 0, longestStall = 0, stallEnd = 0;
+    std::pair<int, int> count(Waves().GetWaveNumber(), Waves().GetRemainingEnemies());
+    for (; frames * run.step < kBound && !over(); ++frames) {
+        const int phase = frames % beat;
+        Step(phase == 0         ? std::vector<win::Message>{key(win::WM_KEYDOWN)}
+             : phase == release ? std::vector<win::Message>{key(win::WM_KEYUP)}
+                                : std::vector<win::Message>{});
+        const std::pair<int, int> now(Waves().GetWaveNumber(), Waves().GetRemainingEnemies());
+        if (now != count) {
+            count = now;
+            lastChange = frames;
+        }
+        if (frames - lastChange > longestStall) {
+            longestStall = frames - lastChange;
+            stallEnd = frames;
+        }
     }
     ASSERT_NE(nullptr, Player());
     const Game::PlayerStats stats = Game::CGameMaster::GetInstance().GetPlayerStats(Player());
-    std::cout << "standing: " << frames << " frames, damage dealt " << stats.m_DamageDealt << ", taken "
-              << stats.m_DamageTaken << ", deaths " << stats.m_Deaths << ", score "
-              << Game::CGameMaster::GetInstance().GetScore(Player()) << ", enemies left "
-              << Waves().GetRemainingEnemies();
+    std::ostringstream report;
+    report << "standing on level " << run.level << ", seed " << run.seed << ": " << frames << " frames ("
+           << int(frames * run.step) << " s), damage dealt " << stats.m_DamageDealt << ", taken " << stats.m_DamageTaken
+           << ", deaths " << stats.m_Deaths << ", score " << Game::CGameMaster::GetInstance().GetScore(Player())
+           << ", wave " << Waves().GetWaveNumber() << ", enemies left " << Waves().GetRemainingEnemies()
+           << ", longest stand-still of the count " << int(longestStall * run.step) << " s up to frame " << stallEnd;
     for (const CCharacter* enemy : FightBot::LivingEnemies()) {
         const auto* controller = dynamic_cast<const Game::CEnemyController*>(enemy->GetController());
-        std::cout << ", " << enemy->GetName() << " at " << enemy->GetPosition().x << "," << enemy->GetPosition().y
-                  << "," << enemy->GetPosition().z << " " << (controller ? controller->GetStateName(1) : "");
+        report << ", " << enemy->GetName() << " at " << enemy->GetPosition().x << "," << enemy->GetPosition().y << ","
+               << enemy->GetPosition().z << " " << (controller ? controller->GetStateName(1) : "");
     }
-    std::cout << "\n";
-    EXPECT_TRUE(Waves().AreAllWavesCleared()) << Waves().GetRemainingEnemies() << " enemies never came";
-    EXPECT_EQ("endgame", play->GetSubStateName());
+    std::cout << report.str() << "\n";
+    EXPECT_TRUE(over()) << report.str();
+    EXPECT_TRUE(Waves().AreWavesBeaten()) << report.str();
+    EXPECT_LT(longestStall * run.step, kStall) << report.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelStandTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "level" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelStandTest,
+                         ::testing::Values(StandRun{1, 0, kSixty}, StandRun{2, 0, kSixty}, StandRun{3, 1, kThirty},
+                                           StandRun{3, 2, kThirty}, StandRun{3, 3, kThirty}, StandRun{3, 4, kThirty},
+                                           StandRun{3, 5, kThirty}),
+                         [](const ::testing::TestParamInfo<StandRun>& info) {
+                             return "level" + std::to_string(info.param.level) +
+                                    (info.param.step < 0.02f ? "_sixty" : "") +
+                                    (info.param.seed ? "_seed" + std::to_string(info.param.seed) : "");
                          });
 
 // A player who dies in play is shown the revive plate once its death move is over, and the plate
@@ -350,9 +395,6 @@ TEST_F(LevelReviveTest, ADeadPlayerIsShownTheRevivePlate)
     EXPECT_TRUE(Vesk::CRenderer::GetInstance().SaveScreenshot(std::string(THRUMMOCK_ARTIFACT_DIR) +
                                                               "/LevelBotTest_revive.bmp"));
 }
-
-constexpr float kSixty = 1.0f / 60.0f;
-constexpr float kThirty = 1.0f / 30.0f;
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotTest,
                          ::testing::Values(ShippedLevel{"arena2", 1, 6 * 60, false, 0.0f, false, kSixty, 0},

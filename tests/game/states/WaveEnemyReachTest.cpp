@@ -2,10 +2,12 @@
 // kind, made at every wave location of levels 1 to 3 in turn (far from the player's start),
 // reaches the range of its own attack and attacks within a bounded time, at thirty frames a
 // second. The wave manager sends it at the player as it sends a wave's enemies; the player cannot
-// be hurt, so that the test waits for the enemy and not for a fight.
+// be hurt, so that the test waits for the enemy and not for a fight. And each kind that walks off
+// the level falls to the kill plane and stops counting as an enemy at once.
 #include "PlayFixture.h"
 
 #include "game/controllers/CBoarController.h"
+#include "game/controllers/CEnemyController.h"
 #include "game/controllers/CGamePrefabSettings.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,42 @@ TEST_P(WaveEnemyReachTest, EachEnemyAtEachWaveLocationComesToAWaitingPlayerAndAt
         }
         EXPECT_TRUE(attacked) << "it came no nearer than " << nearest << " and did not attack within its range in "
                               << kBound << " s";
+    }
+}
+
+// Level 3 under a name of its own (so without waves) with the player at its start.
+class FallenEnemyTest : public playtest::PlayFixture {};
+
+TEST_F(FallenEnemyTest, AnEnemyOffTheLevelFallsAndStopsCountingAtOnce)
+{
+    std::string level = testsupport::ReadFile(m_Dir.File("assets/levels/purpleroom.xml"));
+    const std::string name = "levelname=\"purpleroom\"";
+    level.replace(level.find(name), name.size(), "levelname=\"fallen\"");
+    testsupport::WriteFile(m_Dir.File("assets/levels/fallen.xml"), level);
+    m_Step = 1.0f / 30.0f;
+    Play("assets/levels/fallen.xml");
+    // The rise out of the ground and a fall from there to the kill plane take less.
+    constexpr float kBound = 5.0f;
+    int made = 0;
+    for (const char* prefab : {"koboldminion", "skeleton", "ghost", "golem", "boar"}) {
+        SCOPED_TRACE(prefab);
+        // Behind the level's back edge, sent at the player: it walks towards the player in the air.
+        Game::EntitySetting setting =
+            Game::CGamePrefabSettings::GetInstance().GetEntitySetting(Game::GENERIC_CHARACTER, prefab);
+        setting.m_StartPosition = CVector3D(200.0f, 20.0f, 175.0f);
+        const Game::EntityHandle enemy(Game::CEntityFactory::GetInstance().CreateEntity(
+            Game::GENERIC_CHARACTER, "fallen" + std::to_string(made++), setting));
+        auto* controller = dynamic_cast<Game::CEnemyController*>(enemy.GetAs<CCharacter>()->GetController());
+        ASSERT_NE(nullptr, controller);
+        controller->SetWaveTarget(Player());
+        int frame = 0;
+        for (; frame * m_Step < kBound && Game::CGameMaster::GetInstance().GetRemainingEnemyCount() > 0; ++frame) {
+            Player()->m_Invulnerable = true;
+            Step();
+        }
+        const auto* character = enemy.GetAs<CCharacter>();
+        EXPECT_EQ(0, Game::CGameMaster::GetInstance().GetRemainingEnemyCount())
+            << "still an enemy after " << kBound << " s, at height " << (character ? character->GetPosition().y : 0.0f);
     }
 }
 

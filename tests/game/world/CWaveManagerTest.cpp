@@ -1,8 +1,8 @@
 // The wave manager: a whole level played on a fixed clock (waves in order, one banner each, the
 // next wave only after the last is beaten, cleared after the last), the objects it makes and
 // spawns being transient, the wave file table with its bad entries, a wave's total held at its
-// limit, the clamped queries when the global trigger is woken past its waves, retargeting, and
-// the hold before play starts.
+// limit, the clamped queries when the global trigger is woken past its waves, retargeting, the
+// hold before play starts, and an enemy kept from the player brought in again at its wave location.
 #include "WaveTestSupport.h"
 
 #include "game/entities/CLocationBasedSpawnerTrigger.h"
@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -321,6 +323,53 @@ TEST_F(CWaveManagerTest, EnemiesTurnToThePlayerOnTheFirstUpdateAndEveryPeriodAft
     EXPECT_NEAR(enemy->GetDirection().x, -1.0f, 1e-5f) << "retargeted before the period";
     Waves().Update(CWaveManager::kRetargetPeriod * 0.6f);
     EXPECT_NEAR(enemy->GetDirection().z, 1.0f, 1e-5f);
+}
+
+// An enemy held far from the player (pinned where it stands, as a wall or a fall would hold it)
+// comes in again beside its wave location once it has not closed in for the recall time; one
+// that keeps closing in, however slowly, stays where it is.
+TEST_F(CWaveManagerTest, AnEnemyThatHasNotClosedInForHalfAMinuteComesInAgainAtItsWaveLocation)
+{
+    ASSERT_TRUE(InitWith(kThreeWaves));
+    Waves().SetOnHold(false);
+    constexpr float kRecall = Game::CStragglerRecall::kRecallTime;
+    struct Case {
+        const char* what;
+        float stepIn; // how much nearer the player it is moved every ten seconds
+        bool recalled;
+    };
+    const Case cases[] = {{"held in place", 0.0f, true}, {"closing in slowly", 9.0f, false}};
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game::EntitySetting setting =
+            Game::CGamePrefabSettings::GetInstance().GetEntitySetting(Game::GENERIC_CHARACTER, "koboldminion");
+        // Nearest to the second wave location.
+        CVector3D at(120.0f, 0.0f, 300.0f);
+        setting.m_StartPosition = at;
+        const Game::EntityHandle enemy(Make(Game::GENERIC_CHARACTER, "held" + std::to_string(made++), setting));
+        const auto away = [&] {
+            const auto* character = enemy.GetAs<Game::CCharacter>();
+            return character && character->GetPosition().z > 100.0f;
+        };
+        float clock = 0.0f;
+        for (; clock < 2.0f * kRecall && away(); clock += kDt) {
+            if (c.stepIn > 0.0f && std::fmod(clock, 10.0f) < kDt)
+                at.z -= c.stepIn;
+            enemy.GetAs<Game::CCharacter>()->SetPosition(at);
+            Step();
+        }
+        const auto* character = enemy.GetAs<Game::CCharacter>();
+        ASSERT_NE(nullptr, character);
+        if (!c.recalled) {
+            EXPECT_TRUE(away()) << "brought in after " << clock << " s";
+            continue;
+        }
+        EXPECT_FALSE(away()) << "never brought in";
+        EXPECT_GE(clock, kRecall);
+        EXPECT_LE(std::fabs(character->GetPosition().x - 120.0f), Game::CLocationBasedSpawnerTrigger::kSpread);
+        EXPECT_LE(std::fabs(character->GetPosition().z), Game::CLocationBasedSpawnerTrigger::kSpread);
+    }
 }
 
 } // namespace
