@@ -5,9 +5,28 @@
 #include "game/entities/CEntityFactory.h"
 #include "render/CRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game {
+
+namespace {
+
+CAABB BoxOf(const CEntity& entity)
+{
+    CAABB box;
+    entity.GetBoundingBox(box);
+    return box;
+}
+
+void AddCorners(const CAABB& box, std::vector<CVector3D>& corners)
+{
+    for (int i = 0; i < 8; ++i)
+        corners.emplace_back(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                             i & 4 ? box.max.z : box.min.z);
+}
+
+} // namespace
 
 CSideScrollCamera::CSideScrollCamera() : m_StateMachine(std::make_unique<StateMachine>(this))
 {
@@ -21,20 +40,23 @@ CSideScrollCamera::CSideScrollCamera() : m_StateMachine(std::make_unique<StateMa
 
 CSideScrollCamera::~CSideScrollCamera() = default;
 
-bool CSideScrollCamera::GetPlayerGroupCentre(CVector3D& centre) const
+std::vector<const CCharacter*> CSideScrollCamera::GetLivingPlayers()
 {
-    bool found = false;
+    std::vector<const CCharacter*> living;
     for (CEntity* entity : CEntityFactory::GetInstance().FindByName("player")) {
         const auto* player = dynamic_cast<const CCharacter*>(entity);
-        if (!player || player->m_Health < 1 || player->m_LifeState != LIFE_ALIVE)
-            continue;
-        if (!found)
-            centre = player->GetPosition();
-        else
-            centre += (player->GetPosition() - centre) * 0.5f;
-        found = true;
+        if (player && player->m_Health >= 1 && player->m_LifeState == LIFE_ALIVE)
+            living.push_back(player);
     }
-    return found;
+    return living;
+}
+
+bool CSideScrollCamera::GetPlayerGroupCentre(CVector3D& centre) const
+{
+    const std::vector<const CCharacter*> players = GetLivingPlayers();
+    for (size_t i = 0; i < players.size(); ++i)
+        centre = i == 0 ? players[i]->GetPosition() : centre + (players[i]->GetPosition() - centre) * 0.5f;
+    return !players.empty();
 }
 
 CVector3D CSideScrollCamera::FollowEyeFor(const CVector3D& lookAt) const
@@ -77,14 +99,20 @@ void CSideScrollCamera::UpdateLockFocus(float dt)
     CVector3D centre;
     if (!focus || !GetPlayerGroupCentre(centre))
         return;
-    const CVector3D& other = focus->GetPosition();
-    const CVector3D lookAt = centre + (other - centre) * 0.5f;
+    // Whole bodies, not their middles: a boss in the air reaches far above its position.
+    const CAABB focusBox = BoxOf(*focus);
+    std::vector<CVector3D> corners;
+    AddCorners(focusBox, corners);
+    for (const CCharacter* player : GetLivingPlayers())
+        AddCorners(BoxOf(*player), corners);
+    const CVector3D lookAt = centre + (focusBox.GetCenter() - centre) * 0.5f;
     const CVector3D away = m_Offset * (kFollowDistance / m_Zoom);
-    const auto framesBoth = [&](float back) {
-        return Frames(lookAt + away * back, lookAt, centre) && Frames(lookAt + away * back, lookAt, other);
+    const auto framesAll = [&](float back) {
+        return std::all_of(corners.begin(), corners.end(),
+                           [&](const CVector3D& corner) { return Frames(lookAt + away * back, lookAt, corner); });
     };
     float back = 1.0f;
-    while (back < kMaxFrameBack && !framesBoth(back))
+    while (back < kMaxFrameBack && !framesAll(back))
         back += kFrameStep;
     m_TargetLookAt = lookAt;
     m_TargetEye = lookAt + away * back;

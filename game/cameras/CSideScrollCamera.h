@@ -2,7 +2,7 @@
 // machine decides its targets: "FollowEntitiesState" follows the centre of the living players,
 // "FollowWaypointsState" follows them and bends the target onto a path of waypoint entities, and
 // "LockCameraState" leaves the targets where they are, or, with a lock focus (a boss), frames the
-// living players and the focus together, drawing back as far as they need. It owns its state
+// bodies of the living players and of the focus together, drawing back as far as they need. It owns its state
 // machine; the followed entity, the focus and the waypoints are held by checked handles, so
 // entities may go at any time.
 #pragma once
@@ -18,6 +18,7 @@
 
 namespace Game {
 
+class CCharacter;
 class CEntity;
 
 class CSideScrollCamera : public CGameCamera, public ISideScrollCamera {
@@ -32,9 +33,9 @@ public:
     // The first scene light stands this far from the target look-at point.
     static constexpr float kLightAbove = 65.0f;
     static constexpr float kLightBehind = -160.0f;
-    // A framed fight keeps its entities' middles within this share of the view's half extents,
-    // drawing the eye back by kFrameStep of its follow distance at a time, at most kMaxFrameBack
-    // times that distance.
+    // A framed fight keeps the corners of its entities' boxes within this share of the view's half
+    // extents, drawing the eye back by kFrameStep of its follow distance at a time, at most
+    // kMaxFrameBack times that distance.
     static constexpr float kFrameShare = 0.75f;
     static constexpr float kFrameStep = 0.05f;
     static constexpr float kMaxFrameBack = 4.0f;
@@ -78,6 +79,8 @@ public:
 private:
     using StateMachine = Vesk::CHierachicalFSM<CSideScrollCamera>;
 
+    // The living "player" characters, in the factory's order.
+    static std::vector<const CCharacter*> GetLivingPlayers();
     CVector3D FollowEyeFor(const CVector3D& lookAt) const;
     // Whether the point, seen from the eye towards the look-at point through the camera's lens,
     // lies within kFrameShare of the view's half extents.

@@ -51,6 +51,7 @@ IController* CControllerManager::CreateController(int type, const ControllerSett
     if (!controller)
         return nullptr;
     controller->Attach(setting);
+    m_Slots[controller] = m_Controllers.size();
     m_Controllers.push_back(controller);
     return controller;
 }
@@ -60,19 +61,38 @@ void CControllerManager::DestroyController(IController*& controller)
     // The caller's pointer may be the owner's own, which DropController clears: work on a copy.
     IController* target = controller;
     controller = nullptr;
-    const auto listed = std::find(m_Controllers.begin(), m_Controllers.end(), target);
-    if (!target || listed == m_Controllers.end())
+    const auto listed = m_Slots.find(target);
+    if (listed == m_Slots.end())
         return;
+    m_Controllers[listed->second] = nullptr;
+    m_Slots.erase(listed);
     if (CEntity* owner = target->GetOwnerEntity())
         owner->DropController(target);
     target->Detach();
     if (m_Updating) {
-        *listed = nullptr;
         m_DeferredDestroys.push_back(target);
         return;
     }
-    m_Controllers.erase(listed);
     ReturnToPool(target);
+    if (m_Slots.size() * 2 < m_Controllers.size())
+        Compact();
+}
+
+void CControllerManager::Compact()
+{
+    m_Controllers.erase(std::remove(m_Controllers.begin(), m_Controllers.end(), nullptr), m_Controllers.end());
+    for (size_t i = 0; i < m_Controllers.size(); ++i)
+        m_Slots[m_Controllers[i]] = i;
+}
+
+std::vector<IController*> CControllerManager::GetControllers() const
+{
+    std::vector<IController*> listed;
+    listed.reserve(m_Slots.size());
+    for (IController* controller : m_Controllers)
+        if (controller)
+            listed.push_back(controller);
+    return listed;
 }
 
 void CControllerManager::ReturnToPool(IController*& controller)
@@ -95,6 +115,7 @@ void CControllerManager::ReleaseAllControllers()
     for (auto& entry : m_Creators)
         entry.second.releaseAll();
     m_Controllers.clear();
+    m_Slots.clear();
     m_DeferredDestroys.clear();
     ++m_ReleaseCount;
 }
@@ -176,7 +197,8 @@ void CControllerManager::Update(float dt)
 
 void CControllerManager::DestroyDeferred()
 {
-    m_Controllers.erase(std::remove(m_Controllers.begin(), m_Controllers.end(), nullptr), m_Controllers.end());
+    if (m_Slots.size() < m_Controllers.size())
+        Compact();
     const std::vector<IController*> deferred = std::move(m_DeferredDestroys);
     m_DeferredDestroys.clear();
     for (IController* controller : deferred)

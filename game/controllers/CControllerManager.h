@@ -1,7 +1,8 @@
 // CControllerManager: creates controllers and shared group controllers by type id from the
 // creator records filled at start-up, keeps the controllers it made in an update list (creation
-// order) and the shared ones by name, updates them once a frame and destroys them. The objects
-// live in their classes' pools; the manager deletes the pools at exit.
+// order, with an index of each one's slot so that taking one off costs O(1) amortised) and the
+// shared ones by name, updates them once a frame and destroys them. The objects live in their
+// classes' pools; the manager deletes the pools at exit.
 #pragma once
 
 #include "core/CSingleton.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Game {
@@ -69,7 +71,8 @@ public:
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     bool IsEnabled() const { return m_Enabled; }
 
-    const std::vector<IController*>& GetControllers() const { return m_Controllers; }
+    // The listed controllers, in creation order.
+    std::vector<IController*> GetControllers() const;
     const std::map<std::string, ISharedCharacterController*>& GetSharedControllers() const
     {
         return m_SharedControllers;
@@ -78,11 +81,16 @@ public:
 private:
     void ReturnToPool(IController*& controller);
     void DestroyDeferred();
+    // Closes the emptied slots of the update list, keeping the order, and renumbers the index.
+    void Compact();
 
     std::map<int, ControllerCreator> m_Creators;
     std::map<int, SharedCreator> m_SharedCreators;
-    // Destroyed entries become null while the list is being updated and are erased after.
+    // The update list. A controller taken off leaves its slot null; the nulls are closed up once
+    // they are half the list, and after each update (which walks the whole list anyway).
     std::vector<IController*> m_Controllers;
+    // Each listed controller's slot in m_Controllers.
+    std::unordered_map<const IController*, size_t> m_Slots;
     std::map<std::string, ISharedCharacterController*> m_SharedControllers;
     std::vector<IController*> m_DeferredDestroys;
     unsigned m_ReleaseCount = 0;

@@ -150,29 +150,48 @@ TEST_F(CSideScrollCameraTest, StatesLockAndResetFollowsAgain)
     ExpectVector(CVector3D(200.0f, -5.0f, 28.0f), camera.GetTargetLookAt(), "following again");
 }
 
-TEST_F(CSideScrollCameraTest, ALockOnAFocusKeepsThePlayerAndTheFocusInThePicture)
+TEST_F(CSideScrollCameraTest, ALockOnAFocusKeepsTheWholeBodiesOfThePlayerAndTheFocusInThePicture)
 {
-    const CVector3D places[] = {
-        CVector3D(15.0f, 0.0f, 0.0f),    // beside the player
-        CVector3D(-150.0f, 0.0f, 0.0f),  // far along the level
-        CVector3D(10.0f, 75.0f, 0.0f),   // high above, as the boss in its leap
-        CVector3D(0.0f, 0.0f, -70.0f),   // in front, towards the eye
-        CVector3D(120.0f, 75.0f, 80.0f), // far, high and deep
+    const struct {
+        CVector3D place;
+        CVector3D size;
+    } rows[] = {
+        {CVector3D(15.0f, 0.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},     // beside the player
+        {CVector3D(-150.0f, 0.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},   // far along the level
+        {CVector3D(10.0f, 75.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},    // high above
+        {CVector3D(0.0f, 0.0f, -70.0f), CVector3D(3.0f, 3.0f, 3.0f)},    // in front, towards the eye
+        {CVector3D(120.0f, 75.0f, 80.0f), CVector3D(3.0f, 3.0f, 3.0f)},  // far, high and deep
+        {CVector3D(10.0f, 60.0f, 0.0f), CVector3D(14.0f, 50.0f, 14.0f)}, // a tall body in its leap
+        {CVector3D(40.0f, 0.0f, 0.0f), CVector3D(60.0f, 60.0f, 60.0f)},  // a huge body beside
     };
-    for (const CVector3D& place : places) {
-        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y) + "," + std::to_string(place.z));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.place.x) + "," + std::to_string(row.place.y) + "," +
+                     std::to_string(row.place.z) + " sized " + std::to_string(row.size.y));
         CSideScrollCamera camera;
         const Game::CCharacter* player = Player(CVector3D(0, 0, 0));
-        Game::CEntity* focus = Make(Game::GENERIC_ENT, "focus");
-        focus->SetPosition(place);
+        Game::EntitySetting setting;
+        setting.m_DimX = row.size.x;
+        setting.m_DimY = row.size.y;
+        setting.m_DimZ = row.size.z;
+        Game::CEntity* focus = Make(Game::GENERIC_ENT, "focus", setting);
+        focus->SetPosition(row.place);
         camera.Reset();
         camera.SetLockFocus(focus);
         camera.ChangeState("LockCameraState");
         Frames(camera, 200);
         EXPECT_EQ(focus, camera.GetLockFocus());
-        for (const CVector3D& point : {player->GetPosition(), focus->GetPosition()})
-            for (unsigned plane = 0; plane < 6; ++plane)
-                EXPECT_LT(camera.GetFrustum()[plane].SignedDistance(point), 0.0f) << "out through plane " << plane;
+        const Game::CEntity* const bodies[] = {player, focus};
+        for (const Game::CEntity* body : bodies) {
+            CAABB box;
+            body->GetBoundingBox(box);
+            for (int corner = 0; corner < 8; ++corner) {
+                const CVector3D point(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                      corner & 4 ? box.max.z : box.min.z);
+                for (unsigned plane = 0; plane < 6; ++plane)
+                    EXPECT_LT(camera.GetFrustum()[plane].SignedDistance(point), 0.0f)
+                        << body->GetName() << "'s corner " << corner << " out through plane " << plane;
+            }
+        }
         // Reset lets the focus go: a later lock without one holds the view.
         camera.Reset();
         EXPECT_EQ(nullptr, camera.GetLockFocus());

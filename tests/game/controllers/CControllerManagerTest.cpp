@@ -9,6 +9,7 @@
 #include "game/fx/CSprite3DManager.h"
 #include "physics/CRigidBody.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,24 @@ protected:
     static ScriptedController& Scripted(const Game::CEntity& entity)
     {
         return *static_cast<ScriptedController*>(entity.GetController());
+    }
+    // A scripted controller without an entity, tagged as given.
+    static ScriptedController* MakeLoose(const std::string& tag)
+    {
+        auto* controller = static_cast<ScriptedController*>(
+            Manager().CreateController(ScriptedController::kType, Game::ControllerSetting()));
+        EXPECT_NE(nullptr, controller);
+        if (controller)
+            controller->m_Tag = tag;
+        return controller;
+    }
+    // "update <tag>" for each tag.
+    static std::vector<std::string> Updates(const std::vector<std::string>& tags)
+    {
+        std::vector<std::string> updates;
+        for (const std::string& tag : tags)
+            updates.push_back("update " + tag);
+        return updates;
     }
 };
 
@@ -311,4 +330,95 @@ TEST_F(CControllerManagerTest, SharedControllersByNameAndTheirMembersOnBothSides
     EXPECT_TRUE(b->GetSharedControllers().empty());
     b->Die();
     Factory().DestroyEntity(a);
+}
+
+TEST_F(CControllerManagerTest, ControllersTakenOffInAnyOrderLeaveTheOthersUpdatingInCreationOrder)
+{
+    constexpr int kCount = 24;
+    // The creation indices taken off, in order; between them the list is closed up now and then.
+    const struct {
+        const char* what;
+        std::vector<int> removed;
+    } rows[] = {
+        {"from the front", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"from the back", {23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8}},
+        {"every other", {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 1, 5}},
+        {"from the middle out", {12, 11, 13, 10, 14, 9, 15, 8, 16, 7, 17, 6, 18, 5}},
+        {"all", {3, 7, 0, 23, 11, 5, 19, 1, 2, 4, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Manager().ReleaseAllControllers();
+        std::vector<Game::IController*> made;
+        std::vector<std::string> left;
+        for (int i = 0; i < kCount; ++i) {
+            made.push_back(MakeLoose(std::to_string(i)));
+            left.push_back(std::to_string(i));
+        }
+        for (const int index : row.removed) {
+            Game::IController* controller = made[size_t(index)];
+            Manager().DestroyController(controller);
+            EXPECT_EQ(nullptr, controller);
+            left.erase(std::find(left.begin(), left.end(), std::to_string(index)));
+            // Every few removals, a frame: the ones left run, in the order they were made.
+            if (left.size() % 5 == 0) {
+                Calls().clear();
+                Manager().Update(0.1f);
+                EXPECT_EQ(Updates(left), Calls()) << "after taking off " << index;
+            }
+        }
+        // A controller made afterwards runs last; taking it off again leaves the rest as they were.
+        Game::IController* late = MakeLoose("late");
+        std::vector<std::string> withLate = left;
+        withLate.push_back("late");
+        Calls().clear();
+        Manager().Update(0.1f);
+        EXPECT_EQ(Updates(withLate), Calls());
+        Manager().DestroyController(late);
+        Calls().clear();
+        Manager().Update(0.1f);
+        EXPECT_EQ(Updates(left), Calls());
+        EXPECT_EQ(left.size(), Manager().GetControllers().size());
+    }
+}
+
+TEST_F(CControllerManagerTest, ControllersTakenOffDuringTheUpdateAreSkippedAndTheOthersKeepTheirOrder)
+{
+    std::vector<ScriptedController*> made;
+    for (int i = 0; i < 12; ++i)
+        made.push_back(MakeLoose(std::to_string(i)));
+    // "4" takes off "2" (run already), "9" (not yet run) and itself, and makes "new", which waits
+    // for the next frame; "6", on its first run, takes off "new" again and then "7".
+    made[4]->m_Script = [&made](ScriptedController& self) {
+        for (const int index : {2, 9}) {
+            Game::IController* other = made[size_t(index)];
+            Manager().DestroyController(other);
+        }
+        made.push_back(MakeLoose("new"));
+        Game::IController* itself = &self;
+        Manager().DestroyController(itself);
+    };
+    made[6]->m_Script = [&made](ScriptedController& self) {
+        if (self.m_Updates > 0)
+            return;
+        for (const size_t index : {made.size() - 1, size_t(7)}) {
+            Game::IController* other = made[index];
+            Manager().DestroyController(other);
+        }
+    };
+    Manager().Update(0.1f);
+    EXPECT_EQ(Updates({"0", "1", "2", "3", "4", "5", "6", "8", "10", "11"}), Calls());
+    Calls().clear();
+    Manager().Update(0.1f);
+    EXPECT_EQ(Updates({"0", "1", "3", "5", "6", "8", "10", "11"}), Calls());
+
+    // Outside the update, past half of the list, then a frame.
+    for (const int index : {0, 11, 5, 3, 10}) {
+        Game::IController* controller = made[size_t(index)];
+        Manager().DestroyController(controller);
+    }
+    Calls().clear();
+    Manager().Update(0.1f);
+    EXPECT_EQ(Updates({"1", "6", "8"}), Calls());
+    EXPECT_EQ(3u, Manager().GetControllers().size());
 }

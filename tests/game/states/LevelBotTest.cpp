@@ -2,8 +2,8 @@
 // player only through key messages: every wave comes, is beaten, and the level counts as cleared
 // within a bounded time; the last level's boss sleeps through the waves, wakes through its
 // trigger once the last wave is beaten (within a second when the player stands in its hall as the
-// last wave falls), fights with itself and the player in the picture on every
-// frame, and is beaten before the level ends. The bot then confirms the score screen
+// last wave falls), fights with its whole body and the player's in the picture on every frame, and
+// is beaten before the level ends. The bot then confirms the score screen
 // with Enter and its score earns the level's highscore entry. Each run reports its frames, the
 // damage dealt and taken, the deaths and the score (on standard output and in the build tree's
 // artefacts as LevelBotTest_<level>.txt), and keeps a picture of the level in play as
@@ -80,14 +80,22 @@ protected:
         return m;
     }
 
-    // Whether the entity's middle, through the camera's projection, lies inside the window.
+    // Whether every corner of the entity's box, through the camera's projection, lies inside the
+    // window.
     static bool OnScreen(const Game::CEntity& entity)
     {
-        const float world[3] = {entity.GetPosition().x, entity.GetPosition().y, entity.GetPosition().z};
-        float screen[2];
+        CAABB box;
+        entity.GetBoundingBox(box);
         const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
-        return Vesk::WorldToScreen(screen, world) && screen[0] >= 0.0f && screen[1] >= 0.0f &&
-               screen[0] <= float(renderer.GetScreenWidth()) && screen[1] <= float(renderer.GetScreenHeight());
+        for (int corner = 0; corner < 8; ++corner) {
+            const float world[3] = {corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                    corner & 4 ? box.max.z : box.min.z};
+            float screen[2];
+            if (!Vesk::WorldToScreen(screen, world) || screen[0] < 0.0f || screen[1] < 0.0f ||
+                screen[0] > float(renderer.GetScreenWidth()) || screen[1] > float(renderer.GetScreenHeight()))
+                return false;
+        }
+        return true;
     }
 
     // Whether the two boxes overlap, seen from above.
