@@ -15,6 +15,10 @@ void CLevelEditorMessageSystem::AddMessage(std::unique_ptr<iLEMessagePacket> pac
     iLEMessagePacket& current = *m_History.back();
     current.Execute();
     ForwardReplacement(current);
+    if (!current.ChangedSomething()) {
+        m_History.pop_back();
+        m_CurrentIndex = int(m_History.size()) - 1;
+    }
 }
 
 void CLevelEditorMessageSystem::Undo()
@@ -41,6 +45,14 @@ void CLevelEditorMessageSystem::Clear()
 {
     m_History.clear();
     m_CurrentIndex = -1;
+}
+
+std::unordered_set<std::string> CLevelEditorMessageSystem::GetHeldNames() const
+{
+    std::unordered_set<std::string> names;
+    for (const auto& packet : m_History)
+        packet->AddHeldNames(names);
+    return names;
 }
 
 void CLevelEditorMessageSystem::ForwardReplacement(iLEMessagePacket& packet)

@@ -380,6 +380,50 @@ TEST_F(PacketTableTest, UnlinkUndoRedoUndoRestoresEachLinkOnce)
     EXPECT_EQ(Line27(), "No entity selected");
 }
 
+// Only an edit that changed something becomes a step of the history: a refused link, a link the
+// trigger holds already and an unlink that finds nothing leave it as it was, so that the next
+// undo takes back the last real edit.
+TEST_F(PacketTableTest, EditsThatChangeNothingAddNoStep)
+{
+    CEntity* crate2 = Factory().CreateEntity(Game::DESTRUCTIBLE_OBJECT, "crate2", Game::EntitySetting());
+    const auto link = [](CEntity* first, CEntity* second, uint32_t mode) {
+        auto p = std::make_unique<Game::LinkEntityMessagePacket>();
+        p->m_FirstEntity = EntityHandle(first);
+        p->m_SecondEntity = EntityHandle(second);
+        p->m_LinkMode = mode;
+        return p;
+    };
+    const auto unlink = [](CEntity* trigger, bool triggering) {
+        auto p = std::make_unique<Game::UnlinkEntitiesMessagePacket>();
+        p->m_Trigger = EntityHandle(trigger);
+        p->m_Triggering = triggering;
+        return p;
+    };
+    History().AddMessage(link(m_Crate.Get(), m_Sound.Get(), 0));
+    ASSERT_EQ(History().GetHistorySize(), 1u);
+    const std::string linked = World();
+
+    struct {
+        const char* what;
+        std::unique_ptr<Game::iLEMessagePacket> packet;
+    } rows[] = {
+        {"two units", link(m_Crate.Get(), crate2, 0)},
+        {"a trigger as a triggering entity", link(m_Sound.Get(), m_Sound.Get(), 0)},
+        {"the same link again", link(m_Crate.Get(), m_Sound.Get(), 0)},
+        {"an unlink of an empty slave list", unlink(m_Sound.Get(), false)},
+        {"an unlink without a trigger", unlink(nullptr, true)},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        History().AddMessage(std::move(row.packet));
+        EXPECT_EQ(History().GetHistorySize(), 1u);
+        EXPECT_EQ(History().GetCurrentIndex(), 0);
+        EXPECT_EQ(World(), linked);
+    }
+    History().Undo();
+    EXPECT_TRUE(m_Sound.GetAs<Game::CGameTrigger>()->GetTriggeringEntities().empty());
+}
+
 TEST_F(PacketTableTest, CreationOfAnUnregisteredTypeStaysInTheHistory)
 {
     auto p = std::make_unique<Game::CreateEntityMessagePacket>();
