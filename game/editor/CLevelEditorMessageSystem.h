@@ -24,7 +24,8 @@ class CLevelEditorMessageSystem : public Vesk::CSingleton<CLevelEditorMessageSys
 public:
     ~CLevelEditorMessageSystem() override;
 
-    void AddMessage(std::unique_ptr<iLEMessagePacket> packet);
+    // Whether the packet stayed in the history (it changed something).
+    bool AddMessage(std::unique_ptr<iLEMessagePacket> packet);
     void Undo();
     void Redo();
     // Destroys every packet.

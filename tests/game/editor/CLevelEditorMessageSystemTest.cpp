@@ -344,17 +344,20 @@ TEST_F(PacketTableTest, LinkUndoAndDeleteUndoRestoreTheExactPriorLinks)
         row.before(m_Crate.Get(), *m_Sound.GetAs<Game::CGameTrigger>());
         std::vector<std::string> states = {World()};
         for (const Make& make : row.packets) {
-            // The crate may have been made anew by an undone deletion: take it by name.
-            History().AddMessage(make(Factory().GetEntityByName("crate"), m_Sound.Get()));
-            states.push_back(World());
+            // The crate may have been made anew by an undone deletion: take it by name. A packet
+            // that changed nothing is no step.
+            if (History().AddMessage(make(Factory().GetEntityByName("crate"), m_Sound.Get())))
+                states.push_back(World());
+            else
+                EXPECT_EQ(World(), states.back());
         }
-        for (size_t i = row.packets.size(); i > 0; --i) {
+        for (size_t i = states.size() - 1; i > 0; --i) {
             History().Undo();
-            EXPECT_EQ(World(), states[i - 1]) << "after undoing packet " << i;
+            EXPECT_EQ(World(), states[i - 1]) << "after undoing step " << i;
         }
-        for (size_t i = 1; i <= row.packets.size(); ++i) {
+        for (size_t i = 1; i < states.size(); ++i) {
             History().Redo();
-            EXPECT_EQ(World(), states[i]) << "after redoing packet " << i;
+            EXPECT_EQ(World(), states[i]) << "after redoing step " << i;
         }
     }
 }

@@ -261,12 +261,18 @@ TEST_F(EntityNamesTest, NewNamesKeepOffEveryNameTheFileAndTheHistoryHold)
     rename->m_New.name = nth(5);
     History().AddMessage(std::move(rename));
     History().Undo();
+    EXPECT_EQ(Game::NewEntityName(Game::DESTRUCTIBLE_OBJECT), nth(6));
+
+    // A new edit drops the undone rename, whose name is free again; the creation undone keeps
+    // its name (the count rose by one).
     auto create = std::make_unique<Game::CreateEntityMessagePacket>();
     create->m_EntityType = Game::DESTRUCTIBLE_OBJECT;
+    Game::CreateEntityMessagePacket* creation = create.get();
     History().AddMessage(std::move(create));
+    ASSERT_NE(creation->m_ResultantEntity.Get(), nullptr);
+    EXPECT_EQ(creation->m_ResultantEntity.Get()->GetName(), nth(5));
     History().Undo();
-    // The creation took the name after them and raised the count by one.
-    EXPECT_EQ(Game::NewEntityName(Game::DESTRUCTIBLE_OBJECT), nth(7));
+    EXPECT_EQ(Game::NewEntityName(Game::DESTRUCTIBLE_OBJECT), nth(6));
 }
 
 } // namespace
