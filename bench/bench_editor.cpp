@@ -1,18 +1,25 @@
 // Editor costs that must stay well inside a frame (2 ms): picking an entity under the mouse among
-// the entities of a level, and undoing a terrain edit (a 5 x 5 raise by one block) on a
-// 250 x 250 x 10 terrain. Beside each, its physical limit in the same run: the plain slab test
-// over the same boxes, and copying the cube data of the slices the undo rebuilds.
+// the entities of a level, undoing a terrain edit (a 5 x 5 raise by one block) on a
+// 250 x 250 x 10 terrain, and the name of a new entity in a level file of 2,000 to 8,000
+// elements that hold the names it tries. Beside each, its physical limit in the same run: the
+// plain slab test over the same boxes, copying the cube data of the slices the undo rebuilds, and
+// reading every element's name once.
 #include "BenchSupport.h"
 
+#include "game/editor/EntityNames.h"
 #include "game/editor/EntityPicking.h"
 #include "game/entities/CEntity.h"
 #include "game/terrain/CTerrain.h"
+#include "game/world/CLevelManager.h"
 
 #include "scene/CSceneGraph.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,6 +127,56 @@ void BM_TerrainUndoLimit_CopyTwoSlices(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_TerrainUndoLimit_CopyTwoSlices)->Unit(benchmark::kMicrosecond);
+
+// The level manager's document: level 1's terrain and `count` elements called as the next crates
+// would be (the crate type's name and the creation count onwards), entities that are gone since
+// (wave locations, destroyed after the load), so that the name a new crate gets is tried past
+// every one of them.
+void LoadLevelHoldingTheNextNames(int count)
+{
+    StartOnce();
+    benchsupport::QuietStdout quiet;
+    Game::CEntityFactory& factory = Game::CEntityFactory::GetInstance();
+    const int next = factory.GetCreationCount(Game::DESTRUCTIBLE_OBJECT);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("thrummock_bench_names_" + std::to_string(count) + ".xml");
+    {
+        std::ofstream out(path);
+        out << "<Level>\n<properties levelname=\"arena2\"/>\n<terrain meshname=\"arena2terrain\"/>\n";
+        for (int i = 0; i < count; ++i)
+            out << "<entity name=\"DESTRUCTIBLE_OBJECT" << next + i << "\" type=\"WAVELOCATION\"/>\n";
+        out << "</Level>\n";
+    }
+    Game::CLevelManager::GetInstance().LoadLevel(path.string());
+    for (Game::CEntity* location : factory.FindByType(Game::WAVELOCATION))
+        factory.DestroyEntity(location);
+    std::filesystem::remove(path);
+}
+
+void BM_NewEntityName(benchmark::State& state)
+{
+    LoadLevelHoldingTheNextNames(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Game::NewEntityName(Game::DESTRUCTIBLE_OBJECT));
+    state.counters["elements"] = double(state.range(0));
+}
+BENCHMARK(BM_NewEntityName)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The limit: every element's name read once.
+void BM_NewEntityNameLimit_ReadNames(benchmark::State& state)
+{
+    LoadLevelHoldingTheNextNames(int(state.range(0)));
+    const Vesk::CXmlElement root = Game::CLevelManager::GetInstance().GetDocument().GetRoot();
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (Vesk::CXmlElement e = root.FirstChildElement(); e != nullptr; ++e)
+            if (const char* name = e.GetAttribute("name"))
+                bytes += std::strlen(name);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["elements"] = double(state.range(0));
+}
+BENCHMARK(BM_NewEntityNameLimit_ReadNames)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

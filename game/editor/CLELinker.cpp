@@ -159,11 +159,12 @@ void CLELinker::RemoveLinks(bool triggering, int group)
     if (auto* trigger = dynamic_cast<CGameTrigger*>(m_Owner->GetSelectedEntity()))
         packet->m_Trigger = EntityHandle(trigger);
     const UnlinkEntitiesMessagePacket* unlink = packet.get();
-    CLevelEditorMessageSystem::GetInstance().AddMessage(std::move(packet));
     std::vector<CEntity*> unlinked;
-    for (const auto& link : unlink->m_RemovedLinks)
-        if (CEntity* entity = link.second.Get())
-            unlinked.push_back(entity);
+    // An unlink that found nothing is no step of the history: the packet is gone.
+    if (CLevelEditorMessageSystem::GetInstance().AddMessage(std::move(packet)))
+        for (const auto& link : unlink->m_RemovedLinks)
+            if (CEntity* entity = link.second.Get())
+                unlinked.push_back(entity);
     RefreshSlaveVisibility(unlinked);
 }
 

@@ -157,6 +157,9 @@ bool CLevelEditor::Init()
     m_ObjectControl = std::make_unique<CLEObjectControl>(this);
     m_Linker = std::make_unique<CLELinker>(this);
     CLevelEditorMessageSystem::GetInstance().Init();
+    // A Save As that renames an entity keeps off the names an undo or redo may give back.
+    CLevelManager::GetInstance().SetNamesHeldElsewhere(
+        [] { return CLevelEditorMessageSystem::GetInstance().GetHeldNames(); });
     m_Active = true;
     CDebugSwitches::GetInstance().m_EditorDisplay = true;
     m_VisibilityOnOpen.clear();
@@ -190,6 +193,7 @@ void CLevelEditor::Shutdown()
     debug.SetScreenTextsHidden(m_ScreenTextsWereHidden);
     Vesk::CGameManager::GetInstance().SetProfilerShown(m_ProfilerWasShown);
     CLevelEditorMessageSystem::GetInstance().Clear();
+    CLevelManager::GetInstance().SetNamesHeldElsewhere(nullptr);
     m_TerrainBrush.reset();
     m_Spatials.reset();
     SetEditorCameraKeys(true);
@@ -507,7 +511,7 @@ void CLevelEditor::OnSaveAnswer(const dialogs::FileDialogAnswer& answer)
     m_MenuBar.AddButton("LevelText", nullptr, this, "label='Filename of level: " + target.name + ".xml'");
     std::string renamed;
     for (const CLevelManager::RenamedEntity& entry : level.GetRenamedBySave())
-        renamed += "; \"" + entry.from + "\" (the wave manager's name) kept as \"" + entry.to + "\"";
+        renamed += "; \"" + entry.from + "\" (" + entry.reason + ") kept as \"" + entry.to + "\"";
     WriteEditorMessage("Level saved as " + target.name + ".xml" +
                        (target.outside ? " in the levels folder (the chosen folder is outside it)" : "") + renamed);
 }

@@ -4,10 +4,10 @@ namespace Game {
 
 CLevelEditorMessageSystem::~CLevelEditorMessageSystem() { Clear(); }
 
-void CLevelEditorMessageSystem::AddMessage(std::unique_ptr<iLEMessagePacket> packet)
+bool CLevelEditorMessageSystem::AddMessage(std::unique_ptr<iLEMessagePacket> packet)
 {
     if (!packet)
-        return;
+        return false;
     while (int(m_History.size()) - 1 > m_CurrentIndex)
         m_History.pop_back();
     m_History.push_back(std::move(packet));
@@ -15,6 +15,11 @@ void CLevelEditorMessageSystem::AddMessage(std::unique_ptr<iLEMessagePacket> pac
     iLEMessagePacket& current = *m_History.back();
     current.Execute();
     ForwardReplacement(current);
+    if (current.ChangedSomething())
+        return true;
+    m_History.pop_back();
+    m_CurrentIndex = int(m_History.size()) - 1;
+    return false;
 }
 
 void CLevelEditorMessageSystem::Undo()
@@ -41,6 +46,14 @@ void CLevelEditorMessageSystem::Clear()
 {
     m_History.clear();
     m_CurrentIndex = -1;
+}
+
+std::unordered_set<std::string> CLevelEditorMessageSystem::GetHeldNames() const
+{
+    std::unordered_set<std::string> names;
+    for (const auto& packet : m_History)
+        packet->AddHeldNames(names);
+    return names;
 }
 
 void CLevelEditorMessageSystem::ForwardReplacement(iLEMessagePacket& packet)

@@ -1,7 +1,8 @@
 // The history of the editor's undoable edits: a list of owned packets, oldest first, and the
 // position of the packet performed last (-1: nothing to undo). AddMessage drops the undone tail,
-// appends the packet and performs it; Undo and Redo walk the history. When a packet makes a
-// new entity in place of one it removed, every packet of the history is pointed at the new one.
+// appends the packet and performs it, and takes it out again when it changed nothing; Undo and
+// Redo walk the history. When a packet makes a new entity in place of one it removed, every
+// packet of the history is pointed at the new one.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR
@@ -14,6 +15,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 namespace Game {
 
@@ -21,7 +24,8 @@ class CLevelEditorMessageSystem : public Vesk::CSingleton<CLevelEditorMessageSys
 public:
     ~CLevelEditorMessageSystem() override;
 
-    void AddMessage(std::unique_ptr<iLEMessagePacket> packet);
+    // Whether the packet stayed in the history (it changed something).
+    bool AddMessage(std::unique_ptr<iLEMessagePacket> packet);
     void Undo();
     void Redo();
     // Destroys every packet.
@@ -31,6 +35,8 @@ public:
     size_t GetHistorySize() const { return m_History.size(); }
     int GetCurrentIndex() const { return m_CurrentIndex; }
     iLEMessagePacket* GetPacket(size_t index) const { return m_History[index].get(); }
+    // Every name the packets of the history may give an entity, done or undone.
+    std::unordered_set<std::string> GetHeldNames() const;
 
 private:
     void ForwardReplacement(iLEMessagePacket& packet);

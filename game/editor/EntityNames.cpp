@@ -1,11 +1,15 @@
 #include "game/editor/EntityNames.h"
 
+#include "game/editor/CLevelEditorMessageSystem.h"
 #include "game/entities/CEntity.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/entities/EntityXml.h"
 #include "game/world/CLevelManager.h"
 #include "game/world/CWaveManager.h"
 
 #include "core/CXmlDocument.h"
+
+#include <utility>
 
 namespace Game {
 
@@ -45,22 +49,30 @@ std::string RefusedEntityName(const std::string& name, const CEntity& entity)
     return std::string();
 }
 
-bool LevelFileHoldsName(const std::string& name)
+std::unordered_set<std::string> LevelFileNames()
 {
+    std::unordered_set<std::string> names;
     const Vesk::CXmlElement root = CLevelManager::GetInstance().GetDocument().GetRoot();
     if (root == nullptr)
-        return false;
+        return names;
     for (Vesk::CXmlElement e = root.FirstChildElement(); e != nullptr; ++e) {
-        const char* held = e.GetAttribute("name");
-        if (held && name == held)
-            return true;
+        if (const char* name = e.GetAttribute("name"))
+            names.insert(name);
+        for (const std::string& attribute : LinkListAttributes())
+            if (const char* list = e.GetAttribute(attribute))
+                for (std::string& name : LinkListNames(list))
+                    names.insert(std::move(name));
     }
-    return false;
+    return names;
 }
 
 std::string NewEntityName(int type)
 {
-    return CEntityFactory::GetInstance().MakeFreeEntityName(type, LevelFileHoldsName);
+    // Read once per new name: a name is tried for every number the count passes.
+    std::unordered_set<std::string> held = LevelFileNames();
+    held.merge(CLevelEditorMessageSystem::GetInstance().GetHeldNames());
+    return CEntityFactory::GetInstance().MakeFreeEntityName(
+        type, [&held](const std::string& name) { return held.count(name) != 0; });
 }
 
 } // namespace Game

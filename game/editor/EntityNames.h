@@ -9,6 +9,7 @@
 #endif
 
 #include <string>
+#include <unordered_set>
 
 namespace Game {
 
@@ -17,11 +18,12 @@ class CEntity;
 // Why the entity cannot be called by the name; empty when it can.
 std::string RefusedEntityName(const std::string& name, const CEntity& entity);
 
-// A name for an entity the editor makes: the type's name and a number, held by no live entity
-// and by no element of the level file being edited.
+// A name for an entity the editor makes: the type's name and a number, held by no live entity,
+// by no part of the level file being edited (LevelFileNames) and by no edit of the history.
 std::string NewEntityName(int type);
 
-// Whether an element of the level file being edited (the level manager's document) has the name.
-bool LevelFileHoldsName(const std::string& name);
+// Every name the level file being edited (the level manager's document) holds: its elements'
+// names and the names in their link lists.
+std::unordered_set<std::string> LevelFileNames();
 
 } // namespace Game

@@ -123,6 +123,12 @@ void CreateEntityMessagePacket::RetargetEntity(const EntityHandle& from, const E
     Retarget(m_ResultantEntity, from, to);
 }
 
+void CreateEntityMessagePacket::AddHeldNames(std::unordered_set<std::string>& names) const
+{
+    if (!m_Name.empty())
+        names.insert(m_Name);
+}
+
 // Deletion
 
 void DeleteEntityMessagePacket::Execute()
@@ -191,6 +197,12 @@ void DeleteEntityMessagePacket::RetargetEntity(const EntityHandle& from, const E
         Retarget(link.trigger, from, to);
 }
 
+void DeleteEntityMessagePacket::AddHeldNames(std::unordered_set<std::string>& names) const
+{
+    if (!m_Name.empty())
+        names.insert(m_Name);
+}
+
 // Move and turn
 
 void MoveEntityMessagePacket::Execute() { Place(m_NewPosition, m_NewDirection, "Entity moved: Position set to "); }
@@ -255,6 +267,12 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
 void EntityPropertiesMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)
 {
     Retarget(m_Entity, from, to);
+}
+
+void EntityPropertiesMessagePacket::AddHeldNames(std::unordered_set<std::string>& names) const
+{
+    if (m_Old.name != m_New.name)
+        names.insert({m_Old.name, m_New.name});
 }
 
 // Link

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     virtual void RetargetEntity(const EntityHandle& from, const EntityHandle& to) { (void)from, (void)to; }
     // The entity this packet's last Execute or Undo replaced, and its replacement; emptied by the call.
     bool TakeReplacement(EntityHandle& from, EntityHandle& to);
+    // Adds the names an Execute or Undo of this packet may give an entity.
+    virtual void AddHeldNames(std::unordered_set<std::string>& names) const { (void)names; }
+    // Whether the last Execute changed the level: the history keeps only packets that did.
+    virtual bool ChangedSomething() const { return true; }
 
 protected:
     void ReportReplacement(const EntityHandle& from, const EntityHandle& to);
@@ -48,12 +53,14 @@ private:
     bool m_HasReplacement = false;
 };
 
-// Makes an entity under a name no entity of the level holds, live or in the level file.
+// Makes an entity under a name no entity of the level holds, live, in the level file or in the
+// edit history.
 class CreateEntityMessagePacket : public iLEMessagePacket {
 public:
     void Execute() override;
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
+    void AddHeldNames(std::unordered_set<std::string>& names) const override;
 
     int m_EntityType = 0;
     EntitySetting m_EntitySetting;
@@ -76,6 +83,7 @@ public:
     void Execute() override;
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
+    void AddHeldNames(std::unordered_set<std::string>& names) const override;
 
     EntityHandle m_Entity;
 
@@ -125,6 +133,7 @@ public:
     void Execute() override;
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
+    void AddHeldNames(std::unordered_set<std::string>& names) const override;
 
     EntityHandle m_Entity;
     Properties m_Old, m_New;
@@ -140,6 +149,8 @@ public:
     void Execute() override;
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
+    // A link refused, or held by the trigger already, changes nothing.
+    bool ChangedSomething() const override { return m_Made; }
 
     EntityHandle m_FirstEntity;
     EntityHandle m_SecondEntity;
@@ -162,6 +173,7 @@ public:
     void Execute() override;
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
+    bool ChangedSomething() const override { return !m_RemovedLinks.empty(); }
 
     EntityHandle m_Trigger;
     std::vector<std::pair<uint32_t, EntityHandle>> m_RemovedLinks;

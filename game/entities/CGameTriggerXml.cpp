@@ -13,28 +13,6 @@ namespace Game {
 
 namespace {
 
-// Slave groups 0 to 4 are saved; other group keys live only in memory.
-constexpr int kSavedGroups = 5;
-
-constexpr const char* kBlanks = " \t\r\n\v\f";
-
-// The parts of the text between the separators, without the blanks around them; empty parts are
-// left out.
-std::vector<std::string> SplitTrimmed(const std::string& text, const char* separators)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find_first_of(separators, start), text.size());
-        const std::string part = text.substr(start, end - start);
-        const size_t first = part.find_first_not_of(kBlanks);
-        if (first != std::string::npos)
-            parts.push_back(part.substr(first, part.find_last_not_of(kBlanks) - first + 1));
-        start = end + 1;
-    }
-    return parts;
-}
-
 // The live entities of every name in the list, each once, in the order the list first names
 // them. Names are separated by commas, blanks around them ignored, so that a name holding a blank
 // comes back whole; a part that names no entity is read as names separated by blanks (as older
@@ -97,7 +75,7 @@ void CGameTrigger::Save(Vesk::CXmlElement element)
         element.SetAttribute("playersastriggeringents", playerHeld ? "1" : "0");
 
     const std::vector<std::pair<int, CEntity*>> slaves = GetSlaveEntries();
-    for (int group = 0; group < kSavedGroups; ++group) {
+    for (int group = 0; group < kSavedSlaveGroups; ++group) {
         std::string names;
         for (const auto& entry : slaves) {
             if (entry.first != group)
@@ -127,7 +105,7 @@ void CGameTrigger::Load(Vesk::CXmlElement element)
         for (CEntity* entity : ResolveNames(names))
             triggerSetting.m_TriggeringEntities.emplace_back(entity);
     }
-    for (int group = 0; group < kSavedGroups; ++group) {
+    for (int group = 0; group < kSavedSlaveGroups; ++group) {
         if (const char* names = element.GetAttribute("slaveentnames" + std::to_string(group))) {
             for (CEntity* entity : ResolveNames(names))
                 triggerSetting.m_SlaveEntities.emplace(group, EntityHandle(entity));

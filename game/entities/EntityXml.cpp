@@ -5,6 +5,8 @@
 #include "game/base/GameEnums.h"
 #include "game/entities/CEntityFactory.h"
 
+#include <algorithm>
+
 namespace Game {
 
 void WriteNameAndType(Vesk::CXmlElement& element, const std::string& name, int type)
@@ -41,6 +43,44 @@ CVector3D ReadVector(const Vesk::CXmlElement& element, const std::string& prefix
     return CVector3D(ReadFloat(element, (prefix + "X").c_str(), fallback.x),
                      ReadFloat(element, (prefix + "Y").c_str(), fallback.y),
                      ReadFloat(element, (prefix + "Z").c_str(), fallback.z));
+}
+
+const std::vector<std::string>& LinkListAttributes()
+{
+    static const std::vector<std::string> attributes = [] {
+        std::vector<std::string> names = {"triggeringentnames"};
+        for (int group = 0; group < kSavedSlaveGroups; ++group)
+            names.push_back("slaveentnames" + std::to_string(group));
+        return names;
+    }();
+    return attributes;
+}
+
+std::vector<std::string> SplitTrimmed(const std::string& text, const char* separators)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find_first_of(separators, start), text.size());
+        const std::string part = text.substr(start, end - start);
+        const size_t first = part.find_first_not_of(kBlanks);
+        if (first != std::string::npos)
+            parts.push_back(part.substr(first, part.find_last_not_of(kBlanks) - first + 1));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::vector<std::string> LinkListNames(const std::string& list)
+{
+    std::vector<std::string> names;
+    for (const std::string& part : SplitTrimmed(list, ",")) {
+        names.push_back(part);
+        if (part.find_first_of(kBlanks) != std::string::npos)
+            for (const std::string& word : SplitTrimmed(part, kBlanks))
+                names.push_back(word);
+    }
+    return names;
 }
 
 } // namespace Game

@@ -10,8 +10,10 @@
 #include "core/CXmlDocument.h"
 #include "game/entities/EntityHandle.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Game {
@@ -65,17 +67,23 @@ public:
     struct RenamedEntity {
         EntityHandle entity;
         std::string from, to;
+        std::string reason; // why the level file could not carry the name
     };
     // The entities the last SaveLevel that succeeded renamed.
     const std::vector<RenamedEntity>& GetRenamedBySave() const { return m_RenamedBySave; }
+    // The names that entities outside the live world may come back under (the editor's undo
+    // history): a save that renames an entity gives none of them. None while unset (empty).
+    using NameSource = std::function<std::unordered_set<std::string>()>;
+    void SetNamesHeldElsewhere(NameSource source) { m_NamesHeldElsewhere = std::move(source); }
     // Saves the terrain model under its own name, or under the level name + "terrain" when it
     // has none yet or is the shared empty model.
     bool SaveTerrain();
     // Rewrites the entity's element of the current level file (any child of "Level" with its
     // name) or appends one. Needs a level saved or loaded under a name first.
     bool SaveSingleEntity(CEntity* entity);
-    // Writes the recent entities into their elements (or new ones) and drops the elements named
-    // for deletion. Destroyed entities have left the list. The lists empty when the file is saved.
+    // Writes each recent entity into the element of its name (or a new one) and drops the
+    // elements named for deletion, and those names from the link lists of the elements it does
+    // not rewrite. Destroyed entities have left the list. The lists empty when the file is saved.
     bool SaveRecentEntities();
 
     void AddRecentEntity(CEntity* entity);
@@ -120,8 +128,10 @@ private:
     CEntity* CreateFromElement(Vesk::CXmlElement element, bool load);
     // A new child of "Level" tagged by the entity's type, with the entity saved into it.
     void AppendEntity(Vesk::CXmlDocument& document, CEntity* entity);
-    // Gives each entity of the level (not transient) called by a wave manager's name the first
-    // free name after it ("masterboar1"), listed in m_RenamedBySave.
+    // Gives each entity of the level (not transient) whose name the level file cannot carry back
+    // a free name, held by no live entity nor m_NamesHeldElsewhere, listed in m_RenamedBySave:
+    // one called by a wave manager's name the first after it ("masterboar1"), one whose name a
+    // link list cannot hold (a comma, a blank at either end, empty) the type's name and a number.
     void RenameWaveManagerNamesakes();
     // Saves the document to the current level path; false with a debug-log line on failure.
     bool WriteDocument(const std::string& caller);
@@ -131,6 +141,7 @@ private:
     std::vector<EntityHandle> m_RecentEntities;
     std::vector<std::string> m_NamesToDelete;
     std::vector<RenamedEntity> m_RenamedBySave;
+    NameSource m_NamesHeldElsewhere;
     std::string m_WorkingDirectory;
     std::string m_LevelsDirectory;
     std::unique_ptr<Vesk::CXmlDocument> m_Document;

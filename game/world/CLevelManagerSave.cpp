@@ -4,6 +4,7 @@
 
 #include "game/entities/CEntity.h"
 #include "game/entities/CEntityFactory.h"
+#include "game/entities/EntityXml.h"
 #include "game/terrain/CLevelWall.h"
 #include "game/terrain/CTerrain.h"
 #include "game/voxel/CVeskCubeMesh.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,47 @@ bool AddWavesAs(const std::string& levelName, const std::string& newName, Vesk::
     }
     files.Remove(to);
     return true;
+}
+
+// Why the level file cannot carry the name back to its entity; empty when it can. A link list
+// splits names at commas and trims the blanks around them.
+std::string UncarriedNameReason(const std::string& name)
+{
+    if (CWaveManager::IsOwnEntityName(name))
+        return "the wave manager's name";
+    if (name.empty())
+        return "an empty name";
+    if (name.find(',') != std::string::npos)
+        return "a name holding a comma";
+    const std::string blanks = kBlanks;
+    if (blanks.find(name.front()) != std::string::npos || blanks.find(name.back()) != std::string::npos)
+        return "a name with a blank at its end";
+    return std::string();
+}
+
+// Takes the names out of the element's link lists; a list is rewritten only when it held one.
+void DropFromLinkLists(Vesk::CXmlElement& element, const std::unordered_set<std::string>& names)
+{
+    if (names.empty())
+        return;
+    for (const std::string& attribute : LinkListAttributes()) {
+        const char* list = element.GetAttribute(attribute);
+        if (!list)
+            continue;
+        bool dropped = false;
+        std::string kept;
+        for (const std::string& part : SplitTrimmed(list, ",")) {
+            if (names.count(part)) {
+                dropped = true;
+                continue;
+            }
+            if (!kept.empty())
+                kept += ",";
+            kept += part;
+        }
+        if (dropped)
+            element.SetAttribute(attribute, kept);
+    }
 }
 
 } // namespace
@@ -170,17 +213,24 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
 void CLevelManager::RenameWaveManagerNamesakes()
 {
     CEntityFactory& factory = CEntityFactory::GetInstance();
-    std::vector<CEntity*> namesakes;
+    std::vector<std::pair<CEntity*, std::string>> uncarried;
     for (const auto& entry : factory.GetLiveEntities())
-        if (!entry.second->IsTransient() && CWaveManager::IsOwnEntityName(entry.first))
-            namesakes.push_back(entry.second);
+        if (!entry.second->IsTransient())
+            if (std::string reason = UncarriedNameReason(entry.first); !reason.empty())
+                uncarried.emplace_back(entry.second, std::move(reason));
     m_RenamedBySave.clear();
-    for (CEntity* entity : namesakes) {
+    if (uncarried.empty())
+        return;
+    const std::unordered_set<std::string> held =
+        m_NamesHeldElsewhere ? m_NamesHeldElsewhere() : std::unordered_set<std::string>();
+    const auto taken = [&held](const std::string& name) { return held.count(name) != 0; };
+    for (const auto& [entity, reason] : uncarried) {
         const std::string from = entity->GetName();
-        entity->SetName(factory.MakeFreeName(from, 1));
-        m_RenamedBySave.push_back({EntityHandle(entity), from, entity->GetName()});
-        DebugLine("SaveLevel: \"" + from + "\" is the wave manager's name; the entity is saved as \"" +
-                  entity->GetName() + "\"");
+        entity->SetName(CWaveManager::IsOwnEntityName(from) ? factory.MakeFreeName(from, 1, taken)
+                                                            : factory.MakeFreeEntityName(entity->GetType(), taken));
+        m_RenamedBySave.push_back({EntityHandle(entity), from, entity->GetName(), reason});
+        DebugLine("SaveLevel: \"" + from + "\" is " + reason + "; the entity is saved as \"" + entity->GetName() +
+                  "\"");
     }
 }
 
@@ -239,23 +289,28 @@ bool CLevelManager::SaveRecentEntities()
             pending.push_back(entity);
     }
 
+    const std::unordered_set<std::string> deleted(m_NamesToDelete.begin(), m_NamesToDelete.end());
     std::vector<Vesk::CXmlElement> removed;
     for (const char* tag : {"entity", "spatial"}) {
         for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(tag); e != nullptr;
              e.NextSiblingElement(tag)) {
-            const char* name = e.GetAttribute("name");
-            if (!name)
-                continue;
+            // A copy: writing an entity into the element replaces its attributes.
+            const char* held = e.GetAttribute("name");
+            const std::string name = held ? held : "";
             // A deleted entity's element goes even when a new entity of the same name was added.
-            if (std::find(m_NamesToDelete.begin(), m_NamesToDelete.end(), name) != m_NamesToDelete.end()) {
+            if (held && deleted.count(name)) {
                 removed.push_back(e);
                 continue;
             }
-            for (CEntity*& entity : pending)
-                if (entity && entity->GetName() == name) {
-                    entity->Save(e);
-                    entity = nullptr;
-                }
+            const auto recent = std::find_if(pending.begin(), pending.end(), [&](const CEntity* entity) {
+                return entity && entity->GetName() == name;
+            });
+            if (held && recent != pending.end()) {
+                (*recent)->Save(e);
+                *recent = nullptr;
+                continue;
+            }
+            DropFromLinkLists(e, deleted);
         }
     }
     for (Vesk::CXmlElement& e : removed)

@@ -107,7 +107,7 @@ TEST_F(LinkerTest, PressAndReleaseLinkByTheBarsModeAndGroup)
         {"trigger onto unit, slave group 2", spawner, a, 1, 2, true, "Entity successfully linked"},
         {"same entity", a, a, 0, 0, false, nullptr},
         {"onto nothing", a, ground, 0, 0, false, nullptr},
-        {"two units", a, b, 0, 0, true, "Failed to link entities. Both types are units!"},
+        {"two units", a, b, 0, 0, false, "Failed to link entities. Both types are units!"},
         {"through the collision box to crate B", b, spawner, 0, 0, true, "Entity successfully linked"},
         {"spawner as slave of the modifier", spawner, modifier, 1, 1, true, "Triggers successfully linked"},
     };

@@ -344,17 +344,20 @@ TEST_F(PacketTableTest, LinkUndoAndDeleteUndoRestoreTheExactPriorLinks)
         row.before(m_Crate.Get(), *m_Sound.GetAs<Game::CGameTrigger>());
         std::vector<std::string> states = {World()};
         for (const Make& make : row.packets) {
-            // The crate may have been made anew by an undone deletion: take it by name.
-            History().AddMessage(make(Factory().GetEntityByName("crate"), m_Sound.Get()));
-            states.push_back(World());
+            // The crate may have been made anew by an undone deletion: take it by name. A packet
+            // that changed nothing is no step.
+            if (History().AddMessage(make(Factory().GetEntityByName("crate"), m_Sound.Get())))
+                states.push_back(World());
+            else
+                EXPECT_EQ(World(), states.back());
         }
-        for (size_t i = row.packets.size(); i > 0; --i) {
+        for (size_t i = states.size() - 1; i > 0; --i) {
             History().Undo();
-            EXPECT_EQ(World(), states[i - 1]) << "after undoing packet " << i;
+            EXPECT_EQ(World(), states[i - 1]) << "after undoing step " << i;
         }
-        for (size_t i = 1; i <= row.packets.size(); ++i) {
+        for (size_t i = 1; i < states.size(); ++i) {
             History().Redo();
-            EXPECT_EQ(World(), states[i]) << "after redoing packet " << i;
+            EXPECT_EQ(World(), states[i]) << "after redoing step " << i;
         }
     }
 }
@@ -378,6 +381,50 @@ TEST_F(PacketTableTest, UnlinkUndoRedoUndoRestoresEachLinkOnce)
     auto none = std::make_unique<Game::UnlinkEntitiesMessagePacket>();
     History().AddMessage(std::move(none));
     EXPECT_EQ(Line27(), "No entity selected");
+}
+
+// Only an edit that changed something becomes a step of the history: a refused link, a link the
+// trigger holds already and an unlink that finds nothing leave it as it was, so that the next
+// undo takes back the last real edit.
+TEST_F(PacketTableTest, EditsThatChangeNothingAddNoStep)
+{
+    CEntity* crate2 = Factory().CreateEntity(Game::DESTRUCTIBLE_OBJECT, "crate2", Game::EntitySetting());
+    const auto link = [](CEntity* first, CEntity* second, uint32_t mode) {
+        auto p = std::make_unique<Game::LinkEntityMessagePacket>();
+        p->m_FirstEntity = EntityHandle(first);
+        p->m_SecondEntity = EntityHandle(second);
+        p->m_LinkMode = mode;
+        return p;
+    };
+    const auto unlink = [](CEntity* trigger, bool triggering) {
+        auto p = std::make_unique<Game::UnlinkEntitiesMessagePacket>();
+        p->m_Trigger = EntityHandle(trigger);
+        p->m_Triggering = triggering;
+        return p;
+    };
+    History().AddMessage(link(m_Crate.Get(), m_Sound.Get(), 0));
+    ASSERT_EQ(History().GetHistorySize(), 1u);
+    const std::string linked = World();
+
+    struct {
+        const char* what;
+        std::unique_ptr<Game::iLEMessagePacket> packet;
+    } rows[] = {
+        {"two units", link(m_Crate.Get(), crate2, 0)},
+        {"a trigger as a triggering entity", link(m_Sound.Get(), m_Sound.Get(), 0)},
+        {"the same link again", link(m_Crate.Get(), m_Sound.Get(), 0)},
+        {"an unlink of an empty slave list", unlink(m_Sound.Get(), false)},
+        {"an unlink without a trigger", unlink(nullptr, true)},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        History().AddMessage(std::move(row.packet));
+        EXPECT_EQ(History().GetHistorySize(), 1u);
+        EXPECT_EQ(History().GetCurrentIndex(), 0);
+        EXPECT_EQ(World(), linked);
+    }
+    History().Undo();
+    EXPECT_TRUE(m_Sound.GetAs<Game::CGameTrigger>()->GetTriggeringEntities().empty());
 }
 
 TEST_F(PacketTableTest, CreationOfAnUnregisteredTypeStaysInTheHistory)

@@ -1000,7 +1000,7 @@ TEST_F(CLevelEditorTest, NewEntitiesGetNamesNoEntityOfTheLevelHolds)
     ASSERT_NE(third.Get(), nullptr);
     const std::string made = third.Get()->GetName();
     EXPECT_EQ(held(made), 1u);
-    EXPECT_FALSE(Game::LevelFileHoldsName(made));
+    EXPECT_EQ(Game::LevelFileNames().count(made), 0u);
     EXPECT_NE(made, kept);
     History().Undo();
     History().Redo();

@@ -1,13 +1,15 @@
 // Saving levels: the shipped levels survive save -> load -> save unchanged; Save As under a new
 // name writes every file of the level (terrain, wall, height map) and, when any step fails,
 // leaves every file of the level it was to replace as it was;
-// saves leave out run-time objects and tag by type; single and recent-entity saves rewrite the right element;
+// saves leave out run-time objects and tag by type; single and recent-entity saves rewrite the right element
+// (a recent-entity save also takes deleted names out of the link lists it does not rewrite);
 // saves without a level or a writable file report failure and change nothing; the wave file goes
 // with the level, and entities under the wave manager's names are kept under free names.
 #include "LevelTestSupport.h"
 
 #include "core/CXmlDocument.h"
 #include "game/base/GameEnums.h"
+#include "game/entities/CGameTrigger.h"
 #include "game/terrain/CLevelWall.h"
 #include "game/voxel/CubeHeightMap.h"
 
@@ -392,7 +394,16 @@ TEST_F(CLevelManagerSaveTest, RecentEntitiesUpdateAppendAndDelete)
     Factory().CreateEntity(Game::WAVELOCATION, "kept", Game::EntitySetting());
     Factory().CreateEntity(Game::WAVELOCATION, "moved", Game::EntitySetting());
     Factory().CreateEntity(Game::WAVELOCATION, "deleted", Game::EntitySetting());
+    // A trigger that is not saved again holds the deleted entity in its lists.
+    auto* sound = dynamic_cast<Game::CGameTrigger*>(
+        Factory().CreateGameTrigger(Game::SOUND_TRIGGER, "sound", Game::EntitySetting(), Game::GameTriggerSetting()));
+    ASSERT_NE(sound, nullptr);
+    for (const char* held : {"deleted", "kept"})
+        sound->AddTriggeringEntity(Factory().GetEntityByName(held));
+    for (const char* held : {"moved", "deleted"})
+        sound->AddSlaveEntity(Factory().GetEntityByName(held), 1);
     ASSERT_TRUE(Manager().SaveLevel("recent"));
+    ASSERT_EQ(Attribute(m_Dir.File("assets/levels/recent.xml"), "sound", "slaveentnames1"), "moved,deleted");
     const std::string path = m_Dir.File("assets/levels/recent.xml");
 
     Game::CEntity* moved = Factory().GetEntityByName("moved");
@@ -411,9 +422,17 @@ TEST_F(CLevelManagerSaveTest, RecentEntitiesUpdateAppendAndDelete)
 
     ASSERT_TRUE(Manager().SaveRecentEntities());
     using E = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(Elements(path),
-              (E{{"properties", ""}, {"terrain", ""}, {"entity", "kept"}, {"entity", "moved"}, {"spatial", "added"}}));
+    EXPECT_EQ(Elements(path), (E{{"properties", ""},
+                                 {"terrain", ""},
+                                 {"entity", "kept"},
+                                 {"entity", "moved"},
+                                 {"spatial", "sound"},
+                                 {"spatial", "added"}}));
     EXPECT_EQ(Attribute(path, "moved", "posX"), "40");
+    // The deleted name left the lists of the trigger.
+    EXPECT_EQ(Attribute(path, "sound", "triggeringentnames"), "kept");
+    EXPECT_EQ(Attribute(path, "sound", "slaveentnames1"), "moved");
+    EXPECT_EQ(Attribute(path, "sound", "slaveentnames0"), "");
     EXPECT_TRUE(Manager().GetRecentEntities().empty());
 }
 
