@@ -112,12 +112,13 @@ std::string CrateLevel(int count)
 
 void PerCrate(benchmark::State& state, int count) { state.counters["per crate"] = benchsupport::TimePerItem(count); }
 
-void BM_LoadCrateLevel(benchmark::State& state)
+// Loads the level file `make` writes for the benchmark's count of crates, each run on an empty world.
+void LoadLevelFile(benchmark::State& state, std::string (*make)(int))
 {
     StartWorld();
     QuietStdout quiet;
     const int count = static_cast<int>(state.range(0));
-    const std::string path = CrateLevel(count);
+    const std::string path = make(count);
     for (auto _ : state) {
         state.PauseTiming();
         ClearLevel("arena2");
@@ -128,6 +129,8 @@ void BM_LoadCrateLevel(benchmark::State& state)
     PerCrate(state, count);
     std::filesystem::remove(path);
 }
+
+void BM_LoadCrateLevel(benchmark::State& state) { LoadLevelFile(state, &CrateLevel); }
 BENCHMARK(BM_LoadCrateLevel)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCrateLevelFiles_Anchor(benchmark::State& state)
@@ -162,22 +165,7 @@ std::string SharedNameLevel(int count)
     return path.string();
 }
 
-void BM_LoadSharedNameLevel(benchmark::State& state)
-{
-    StartWorld();
-    QuietStdout quiet;
-    const int count = static_cast<int>(state.range(0));
-    const std::string path = SharedNameLevel(count);
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClearLevel("arena2");
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(Game::CLevelManager::GetInstance().LoadLevel(path));
-    }
-    ClearLevel("arena2");
-    PerCrate(state, count);
-    std::filesystem::remove(path);
-}
+void BM_LoadSharedNameLevel(benchmark::State& state) { LoadLevelFile(state, &SharedNameLevel); }
 BENCHMARK(BM_LoadSharedNameLevel)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSharedNameLevelFiles_Anchor(benchmark::State& state)

@@ -40,20 +40,21 @@ CSideScrollCamera::CSideScrollCamera() : m_StateMachine(std::make_unique<StateMa
 
 CSideScrollCamera::~CSideScrollCamera() = default;
 
-std::vector<const CCharacter*> CSideScrollCamera::GetLivingPlayers()
+std::vector<const CCharacter*> CSideScrollCamera::GetPlayers(bool livingOnly)
 {
-    std::vector<const CCharacter*> living;
+    std::vector<const CCharacter*> players;
     for (CEntity* entity : CEntityFactory::GetInstance().FindByName("player")) {
         const auto* player = dynamic_cast<const CCharacter*>(entity);
-        if (player && player->m_Health >= 1 && player->m_LifeState == LIFE_ALIVE)
-            living.push_back(player);
+        if (player && (!livingOnly || (player->m_Health >= 1 && player->m_LifeState == LIFE_ALIVE)))
+            players.push_back(player);
     }
-    return living;
+    return players;
 }
 
-bool CSideScrollCamera::GetPlayerGroupCentre(CVector3D& centre) const
+bool CSideScrollCamera::GetPlayerGroupCentre(CVector3D& centre) const { return GroupCentre(GetPlayers(true), centre); }
+
+bool CSideScrollCamera::GroupCentre(const std::vector<const CCharacter*>& players, CVector3D& centre)
 {
-    const std::vector<const CCharacter*> players = GetLivingPlayers();
     for (size_t i = 0; i < players.size(); ++i)
         centre = i == 0 ? players[i]->GetPosition() : centre + (players[i]->GetPosition() - centre) * 0.5f;
     return !players.empty();
@@ -96,14 +97,19 @@ void CSideScrollCamera::UpdateLockFocus(float dt)
 {
     (void)dt;
     const CEntity* focus = m_LockFocus.Get();
+    // A fallen player still lies in the fight (the revive plate shows over him), so the view
+    // keeps framing him with the focus until he stands again.
+    std::vector<const CCharacter*> players = GetPlayers(true);
+    if (players.empty())
+        players = GetPlayers(false);
     CVector3D centre;
-    if (!focus || !GetPlayerGroupCentre(centre))
+    if (!focus || !GroupCentre(players, centre))
         return;
     // Whole bodies, not their middles: a boss in the air reaches far above its position.
     const CAABB focusBox = BoxOf(*focus);
     std::vector<CVector3D> corners;
     AddCorners(focusBox, corners);
-    for (const CCharacter* player : GetLivingPlayers())
+    for (const CCharacter* player : players)
         AddCorners(BoxOf(*player), corners);
     const CVector3D lookAt = centre + (focusBox.GetCenter() - centre) * 0.5f;
     const CVector3D away = m_Offset * (kFollowDistance / m_Zoom);
@@ -133,6 +139,7 @@ bool CSideScrollCamera::Frames(const CVector3D& eye, const CVector3D& lookAt, co
 
 void CSideScrollCamera::Reset()
 {
+    m_LockFocus.Reset();
     CVector3D centre;
     if (!GetPlayerGroupCentre(centre))
         return;
@@ -140,7 +147,6 @@ void CSideScrollCamera::Reset()
     m_LookAt = CVector3D(centre.x, centre.y - kLookBelow, centre.z + kResetLookAhead);
     m_TargetLookAt = CVector3D(centre.x, centre.y - kLookBelow, centre.z);
     m_TargetEye = FollowEyeFor(m_TargetLookAt);
-    m_LockFocus.Reset();
     m_StateMachine->ChangeState("FollowEntitiesState");
     UpdateAnglesFromLookAt();
 }

@@ -79,8 +79,10 @@ public:
 private:
     using StateMachine = Vesk::CHierachicalFSM<CSideScrollCamera>;
 
-    // The living "player" characters, in the factory's order.
-    static std::vector<const CCharacter*> GetLivingPlayers();
+    // The "player" characters (only the living ones, or all), in the factory's order.
+    static std::vector<const CCharacter*> GetPlayers(bool livingOnly);
+    // Halves the centre towards each player in turn; false when there is none.
+    static bool GroupCentre(const std::vector<const CCharacter*>& players, CVector3D& centre);
     CVector3D FollowEyeFor(const CVector3D& lookAt) const;
     // Whether the point, seen from the eye towards the look-at point through the camera's lens,
     // lies within kFrameShare of the view's half extents.

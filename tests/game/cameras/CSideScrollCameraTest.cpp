@@ -155,20 +155,24 @@ TEST_F(CSideScrollCameraTest, ALockOnAFocusKeepsTheWholeBodiesOfThePlayerAndTheF
     const struct {
         CVector3D place;
         CVector3D size;
+        bool fallen = false; // the player lies fallen (the revive plate shows)
     } rows[] = {
-        {CVector3D(15.0f, 0.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},     // beside the player
-        {CVector3D(-150.0f, 0.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},   // far along the level
-        {CVector3D(10.0f, 75.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},    // high above
-        {CVector3D(0.0f, 0.0f, -70.0f), CVector3D(3.0f, 3.0f, 3.0f)},    // in front, towards the eye
-        {CVector3D(120.0f, 75.0f, 80.0f), CVector3D(3.0f, 3.0f, 3.0f)},  // far, high and deep
-        {CVector3D(10.0f, 60.0f, 0.0f), CVector3D(14.0f, 50.0f, 14.0f)}, // a tall body in its leap
-        {CVector3D(40.0f, 0.0f, 0.0f), CVector3D(60.0f, 60.0f, 60.0f)},  // a huge body beside
+        {CVector3D(15.0f, 0.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},           // beside the player
+        {CVector3D(-150.0f, 0.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},         // far along the level
+        {CVector3D(10.0f, 75.0f, 0.0f), CVector3D(3.0f, 3.0f, 3.0f)},          // high above
+        {CVector3D(0.0f, 0.0f, -70.0f), CVector3D(3.0f, 3.0f, 3.0f)},          // in front, towards the eye
+        {CVector3D(120.0f, 75.0f, 80.0f), CVector3D(3.0f, 3.0f, 3.0f)},        // far, high and deep
+        {CVector3D(10.0f, 60.0f, 0.0f), CVector3D(14.0f, 50.0f, 14.0f)},       // a tall body in its leap
+        {CVector3D(40.0f, 0.0f, 0.0f), CVector3D(60.0f, 60.0f, 60.0f)},        // a huge body beside
+        {CVector3D(10.0f, 75.0f, 0.0f), CVector3D(14.0f, 20.0f, 14.0f), true}, // leaping over a fallen player
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.place.x) + "," + std::to_string(row.place.y) + "," +
-                     std::to_string(row.place.z) + " sized " + std::to_string(row.size.y));
+                     std::to_string(row.place.z) + " sized " + std::to_string(row.size.y) +
+                     (row.fallen ? " over a fallen player" : ""));
         CSideScrollCamera camera;
-        const Game::CCharacter* player = Player(CVector3D(0, 0, 0));
+        const Game::CCharacter* player =
+            row.fallen ? Player(CVector3D(0, 0, 0), 0, Game::LIFE_DEAD) : Player(CVector3D(0, 0, 0));
         Game::EntitySetting setting;
         setting.m_DimX = row.size.x;
         setting.m_DimY = row.size.y;
