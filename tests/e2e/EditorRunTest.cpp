@@ -4,7 +4,9 @@
 // player again. A designer's session by keys and mouse alone: a crate made with the
 // object-control tool, dragged by its X handle, the drag undone and redone, the level saved as a
 // new file through the (scripted) dialog and the editor closed; a new play of that file has the
-// crate where it was dragged. Screenshots are kept under the build tree's tests/artifacts/ as
+// crate where it was dragged. A number typed after a Ctrl+click with Ctrl let go only once the
+// field is open leaves no Ctrl held in the game: R after it moves the view and does not restart
+// the editor. Screenshots are kept under the build tree's tests/artifacts/ as
 // EditorRunTest_<name>.bmp.
 #include "EditorScript.h"
 #include "ProgramRunner.h"
@@ -281,6 +283,45 @@ TEST(EditorRunTest, ClicksWithinOneFrameOnEveryBarMakeNoEdit)
     for (int f = 30; f <= last; ++f) {
         ASSERT_EQ(e2e::ProbeField(probe, f, "state"), "LevelEditorState") << "frame " << f;
         ASSERT_EQ(e2e::ProbeField(probe, f, "edits"), "0@-1") << "a click on a bar edited the level by frame " << f;
+    }
+}
+
+// The trigger "startcheer" picked, Ctrl+click on its x with Ctrl let go some frames after the
+// click (a person's hand, once the field is open), "5" and Enter: one edit. R then only moves the
+// editor's camera; a Ctrl the game still held would make it Ctrl+R, which restarts the editor and
+// drops its edit history.
+TEST(EditorRunTest, CtrlLetGoAfterTheClickOnANumberIsLetGoInTheGame)
+{
+    for (const int late : {1, 3, 10}) {
+        SCOPED_TRACE("Ctrl let go " + std::to_string(late) + " frames after the click");
+        e2e::EditorScript s;
+        s.CtrlTap(10, "F2");
+        s.Click(30, 1060, 510);
+        s.At(45, "mouse move 45 417");
+        s.At(50, "key down CONTROL");
+        s.At(51, "mouse down left 45 417");
+        s.At(52, "mouse up left 45 417");
+        s.At(52 + late, "key up CONTROL");
+        s.Tap(70, "5");
+        s.Tap(74, "RETURN");
+        s.At(85, "mouse move 900 200");
+        s.Tap(90, "R");
+        const int last = 110;
+
+        e2e::RunDirectory dir;
+        e2e::WriteEditorConfig(dir);
+        testsupport::WriteFile(dir.File("typed.txt"), s.Text());
+        const e2e::RunResult run = e2e::RunGame(
+            {"--run-dir", dir.Path(), "--frames", std::to_string(last), "--fixed-dt", "0.016", "--input-script",
+             dir.File("typed.txt"), "--probe", dir.File("typed.probe"), "--screenshot", dir.File("typed.bmp")});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        e2e::KeepArtifact(dir.File("typed.bmp"), "EditorRunTest_ctrllate" + std::to_string(late) + ".bmp");
+        const std::string probe = testsupport::ReadFile(dir.File("typed.probe"));
+        EXPECT_EQ(e2e::ProbeField(probe, 80, "edits"), "1@0") << "the typed x made no edit";
+        for (int f = 80; f <= last; ++f) {
+            ASSERT_EQ(e2e::ProbeField(probe, f, "state"), "LevelEditorState") << "frame " << f;
+            ASSERT_EQ(e2e::ProbeField(probe, f, "edits"), "1@0") << "the edit history was lost by frame " << f;
+        }
     }
 }
 
