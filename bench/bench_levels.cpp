@@ -133,11 +133,12 @@ void LoadLevelFile(benchmark::State& state, std::string (*make)(int))
 void BM_LoadCrateLevel(benchmark::State& state) { LoadLevelFile(state, &CrateLevel); }
 BENCHMARK(BM_LoadCrateLevel)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_ReadCrateLevelFiles_Anchor(benchmark::State& state)
+// The anchor of LoadLevelFile: a plain read of the level file `make` writes and of its terrain's files.
+void ReadLevelFiles(benchmark::State& state, std::string (*make)(int))
 {
     StartWorld();
     const int count = static_cast<int>(state.range(0));
-    const std::string path = CrateLevel(count);
+    const std::string path = make(count);
     const std::string files[] = {path, "assets/meshes/arena2terrain.vskc", "assets/meshes/arena2terrainWALL.vskc",
                                  "assets/meshes/arena2terrainHM.dat"};
     for (auto _ : state)
@@ -145,6 +146,8 @@ void BM_ReadCrateLevelFiles_Anchor(benchmark::State& state)
     PerCrate(state, count);
     std::filesystem::remove(path);
 }
+
+void BM_ReadCrateLevelFiles_Anchor(benchmark::State& state) { ReadLevelFiles(state, &CrateLevel); }
 BENCHMARK(BM_ReadCrateLevelFiles_Anchor)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Level 1's terrain, `count` crates all named "a" and a trigger that lists "a" ten times a crate.
@@ -168,18 +171,7 @@ std::string SharedNameLevel(int count)
 void BM_LoadSharedNameLevel(benchmark::State& state) { LoadLevelFile(state, &SharedNameLevel); }
 BENCHMARK(BM_LoadSharedNameLevel)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
-void BM_ReadSharedNameLevelFiles_Anchor(benchmark::State& state)
-{
-    StartWorld();
-    const int count = static_cast<int>(state.range(0));
-    const std::string path = SharedNameLevel(count);
-    const std::string files[] = {path, "assets/meshes/arena2terrain.vskc", "assets/meshes/arena2terrainWALL.vskc",
-                                 "assets/meshes/arena2terrainHM.dat"};
-    for (auto _ : state)
-        ReadFiles(files);
-    PerCrate(state, count);
-    std::filesystem::remove(path);
-}
+void BM_ReadSharedNameLevelFiles_Anchor(benchmark::State& state) { ReadLevelFiles(state, &SharedNameLevel); }
 BENCHMARK(BM_ReadSharedNameLevelFiles_Anchor)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 } // namespace
