@@ -70,7 +70,7 @@ Outcome SaveAndCheck(const SaveCase& save, const std::set<size_t>& failing)
             if (file.before)
                 testsupport::WriteFile(folder + "/" + file.name, *file.before);
 
-    filecalls::Watch watch{folder, {failing.begin(), failing.end()}, {}};
+    filecalls::Watch watch{folder, failing, {}};
     ::testing::internal::CaptureStderr();
     filecalls::g_Watch = &watch;
     bool done;
@@ -113,12 +113,12 @@ Outcome SaveAndCheck(const SaveCase& save, const std::set<size_t>& failing)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
         const std::string path = entry.path().string();
         const std::string name = entry.path().lexically_relative(folder).string();
-        bool untouched = entry.is_directory();
+        bool expected = entry.is_directory();
         for (const Target& target : save.targets)
-            untouched = untouched || target.name == name;
+            expected = expected || target.name == name;
         for (const Target& other : save.others)
-            untouched = untouched || (other.name == name && Read(path) == other.before);
-        expect(untouched || log.find("cannot remove \"" + path + "\"") != std::string::npos ||
+            expected = expected || (other.name == name && Read(path) == other.before);
+        expect(expected || log.find("cannot remove \"" + path + "\"") != std::string::npos ||
                    log.find("the old file is \"" + path + "\"") != std::string::npos,
                name + " is left behind without a line");
     }

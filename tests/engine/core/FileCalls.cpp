@@ -46,7 +46,7 @@ bool Fails(const char* call, const std::string& path, const std::string& detail 
     if (!g_Watch || !Within(path, g_Watch->folder))
         return false;
     g_Watch->calls.push_back(std::string(call) + " " + path + detail);
-    if (!g_Watch->failing.count(static_cast<int>(g_Watch->calls.size())))
+    if (!g_Watch->failing.count(g_Watch->calls.size()))
         return false;
     errno = EIO;
     return true;

@@ -3,6 +3,7 @@
 // fail any of them; every call passes on to the C library unless a test asks otherwise.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace filecalls {
 // (fclose still closes its stream).
 struct Watch {
     std::string folder;
-    std::set<int> failing;
+    std::set<size_t> failing;
     std::vector<std::string> calls;
 };
 extern Watch* g_Watch;
