@@ -28,7 +28,8 @@ public:
     // The file is to be gone (nothing to do when there is none).
     void Remove(const std::string& path);
     // Writes and removes the files as one; false (logged, every file as it was and no temporary
-    // file left) when any step fails.
+    // file left) when any step fails, a look at a file included, or when the set names one file
+    // twice. A file of its own that cannot be removed afterwards stays with a line.
     bool Commit();
 
 private:
@@ -39,8 +40,13 @@ private:
         bool keptAside = false; // the old file is at "<path>.old"
         bool done = false;      // the change is in place
     };
+    // False (logged) when two changes name one file, or one names another's temporary or old
+    // file: they would undo each other.
+    bool NamesEachFileOnce() const;
     bool CanChange(const Change& change) const;
     bool WriteTemporary(Change& change) const;
+    // The old file at "<path>.old" (renamed there for a removal, a second name for a write).
+    bool KeepAside(Change& change) const;
     bool Move(Change& change) const;
     // Undoes the changes in place, last first.
     void GiveBack();

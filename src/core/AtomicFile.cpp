@@ -29,6 +29,26 @@ bool CanReplace(const std::string& path, const std::string& owner)
     return false;
 }
 
+// A file of the save's own (its temporary file, an old file kept aside) goes; one that stays is
+// named, for the user to find.
+void RemoveOwnFile(const std::string& path, const std::string& owner)
+{
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
+        LogLine(owner + ": cannot remove \"" + path + "\": " + std::strerror(errno));
+}
+
+// What is at the path, not_found included; false (logged) when the look itself fails, which
+// tells nothing either way.
+bool Look(const std::string& path, fs::file_status& status, const std::string& owner)
+{
+    std::error_code error;
+    status = fs::symlink_status(path, error);
+    if (status.type() != fs::file_type::none)
+        return true;
+    LogLine(owner + ": cannot look at \"" + path + "\": " + error.message());
+    return false;
+}
+
 // The contents in the file, flushed to the disk; on failure no file is left.
 bool WriteFlushed(const std::string& path, const std::string& contents, const std::string& owner)
 {
@@ -48,7 +68,7 @@ bool WriteFlushed(const std::string& path, const std::string& contents, const st
     }
     if (!written) {
         LogLine(owner + ": cannot write \"" + path + "\": " + std::strerror(writeError));
-        std::remove(path.c_str());
+        RemoveOwnFile(path, owner);
     }
     return written;
 }
@@ -74,7 +94,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, c
         return false;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         LogLine(owner + ": cannot replace \"" + path + "\": " + std::strerror(errno));
-        std::remove(temporary.c_str());
+        RemoveOwnFile(temporary, owner);
         return false;
     }
     SyncFolderOf(path, owner);
@@ -97,12 +117,35 @@ void CAtomicFileSet::Remove(const std::string& path)
     m_Changes.push_back(std::move(change));
 }
 
+bool CAtomicFileSet::NamesEachFileOnce() const
+{
+    std::vector<std::string> names;
+    for (const Change& change : m_Changes)
+        names.push_back(fs::path(change.path).lexically_normal().string());
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = 0; j < names.size(); ++j) {
+            const std::string& first = m_Changes[i].path;
+            const std::string& second = m_Changes[j].path;
+            if (i < j && names[i] == names[j]) {
+                LogLine(m_Owner + ": \"" + first + "\" is given twice (as \"" + second + "\"); nothing is saved");
+                return false;
+            }
+            if (names[j] == Temporary(names[i]) || names[j] == Aside(names[i])) {
+                LogLine(m_Owner + ": \"" + second + "\" is where \"" + first +
+                        "\" is written or kept aside; nothing is saved");
+                return false;
+            }
+        }
+    return true;
+}
+
 bool CAtomicFileSet::CanChange(const Change& change) const
 {
     if (!change.remove)
         return CanReplace(change.path, m_Owner);
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(change.path, error);
+    fs::file_status status;
+    if (!Look(change.path, status, m_Owner))
+        return false;
     if (!fs::exists(status) || fs::is_regular_file(status) || fs::is_symlink(status))
         return true;
     LogLine(m_Owner + ": cannot remove \"" + change.path + "\": it is not a file");
@@ -115,29 +158,44 @@ bool CAtomicFileSet::WriteTemporary(Change& change) const
     return change.remove || change.temporary;
 }
 
-bool CAtomicFileSet::Move(Change& change) const
+bool CAtomicFileSet::KeepAside(Change& change) const
 {
+    // A file left aside by an interrupted save goes; anything else in the way stops the move.
+    const std::string aside = Aside(change.path);
+    fs::file_status status;
+    if (!Look(aside, status, m_Owner))
+        return false;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(change.path, error))) {
-        // A file left aside by an interrupted save goes; anything else in the way stops the move.
-        const std::string aside = Aside(change.path);
-        if (fs::is_regular_file(fs::symlink_status(aside, error)))
-            fs::remove(aside, error);
-        if (change.remove) {
-            change.keptAside = std::rename(change.path.c_str(), aside.c_str()) == 0;
-            change.done = change.keptAside;
-        } else {
-            // A second name for the old file, so that the path never stands empty; where the file
-            // system has no hard links, a copy.
-            fs::create_hard_link(change.path, aside, error);
-            change.keptAside = !error || fs::copy_file(change.path, aside, error);
-        }
-        if (!change.keptAside) {
-            LogLine(m_Owner + ": cannot keep \"" + change.path + "\" aside as \"" + aside +
-                    "\": " + (error ? error.message() : std::strerror(errno)));
-            return false;
+    if (fs::is_regular_file(status))
+        fs::remove(aside, error);
+    else if (fs::exists(status))
+        error = std::make_error_code(std::errc::file_exists);
+    if (!error && change.remove) {
+        if (std::rename(change.path.c_str(), aside.c_str()) != 0)
+            error = std::error_code(errno, std::generic_category());
+    } else if (!error) {
+        // A second name for the old file, so that the path never stands empty; where the file
+        // system has no hard links, a copy, which goes again if it is cut short.
+        fs::create_hard_link(change.path, aside, error);
+        if (error) {
+            fs::copy_file(change.path, aside, error);
+            if (error)
+                RemoveOwnFile(aside, m_Owner);
         }
     }
+    if (error) {
+        LogLine(m_Owner + ": cannot keep \"" + change.path + "\" aside as \"" + aside + "\": " + error.message());
+        return false;
+    }
+    change.keptAside = true;
+    return true;
+}
+
+bool CAtomicFileSet::Move(Change& change) const
+{
+    fs::file_status status;
+    if (!Look(change.path, status, m_Owner) || (fs::exists(status) && !KeepAside(change)))
+        return false;
     if (!change.remove) {
         if (std::rename(Temporary(change.path).c_str(), change.path.c_str()) != 0) {
             LogLine(m_Owner + ": cannot replace \"" + change.path + "\": " + std::strerror(errno));
@@ -172,15 +230,17 @@ void CAtomicFileSet::RemoveLeftovers()
 {
     for (Change& change : m_Changes) {
         if (change.temporary)
-            std::remove(Temporary(change.path).c_str());
+            RemoveOwnFile(Temporary(change.path), m_Owner);
         if (change.keptAside)
-            std::remove(Aside(change.path).c_str());
+            RemoveOwnFile(Aside(change.path), m_Owner);
         change.temporary = change.keptAside = false;
     }
 }
 
 bool CAtomicFileSet::Commit()
 {
+    if (!NamesEachFileOnce())
+        return false;
     for (const Change& change : m_Changes)
         if (!CanChange(change))
             return false;

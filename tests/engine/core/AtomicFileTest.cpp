@@ -1,81 +1,18 @@
 // Atomic saves reach the disk in the order that survives a power cut: the new contents are
 // flushed before the rename puts them in place, and the folder after it; a folder that cannot be
-// flushed after the rename leaves a save that is done. The test binary stands in for the C
-// library's open, fsync and rename to see the order in which a save calls them and to fail the
-// folder's flush.
+// flushed after the rename leaves a save that is done. The calls are watched, and the folder's
+// flush failed, through the test binary's stand-ins for the C library's file calls.
 #include "core/AtomicFile.h"
 
+#include "engine/core/FileCalls.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdarg>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace {
-
-// The calls seen while a test records them, each with the path it acts on.
-std::vector<std::string>* g_Calls = nullptr;
-
-// How the folder's flush fails while a test asks for it: the folder does not open (EACCES) or
-// its fsync fails (EIO); 0 for neither.
-int g_FolderOpenError = 0;
-int g_FolderSyncError = 0;
-
-std::string PathOfDescriptor(int descriptor)
-{
-    char target[4096];
-    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), target, sizeof target - 1);
-    return length > 0 ? std::string(target, static_cast<size_t>(length)) : "?";
-}
-
-template <typename Function>
-Function Next(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" int open(const char* path, int flags, ...)
-{
-    static const auto next = Next<int (*)(const char*, int, ...)>("open");
-    if ((flags & O_DIRECTORY) && g_FolderOpenError) {
-        errno = g_FolderOpenError;
-        return -1;
-    }
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-    va_end(arguments);
-    return next(path, flags, mode);
-}
-
-extern "C" int fsync(int descriptor)
-{
-    static const auto next = Next<int (*)(int)>("fsync");
-    if (g_Calls)
-        g_Calls->push_back("fsync " + PathOfDescriptor(descriptor));
-    if (g_FolderSyncError && std::filesystem::is_directory(PathOfDescriptor(descriptor))) {
-        errno = g_FolderSyncError;
-        return -1;
-    }
-    return next(descriptor);
-}
-
-extern "C" int rename(const char* from, const char* to) noexcept
-{
-    static const auto next = Next<int (*)(const char*, const char*)>("rename");
-    if (g_Calls)
-        g_Calls->push_back("rename " + std::string(from) + " " + to);
-    return next(from, to);
-}
 
 namespace {
 
@@ -86,10 +23,14 @@ TEST(AtomicFileTest, TheDataIsOnDiskBeforeTheRenameAndTheFolderAfterIt)
     const std::string path = folder + "/table.dat";
     testsupport::WriteFile(path, "old");
 
-    std::vector<std::string> calls;
-    g_Calls = &calls;
+    filecalls::Watch watch{folder, {}, {}};
+    filecalls::g_Watch = &watch;
     const bool saved = Vesk::WriteFileAtomically(path, "new contents", "AtomicFileTest");
-    g_Calls = nullptr;
+    filecalls::g_Watch = nullptr;
+    std::vector<std::string> calls;
+    for (const std::string& call : watch.calls)
+        if (call.rfind("fsync ", 0) == 0 || call.rfind("rename ", 0) == 0)
+            calls.push_back(call);
 
     ASSERT_TRUE(saved);
     EXPECT_EQ("new contents", testsupport::ReadFile(path));
@@ -113,12 +54,12 @@ TEST(AtomicFileTest, AFolderThatCannotBeFlushedAfterTheRenameLeavesASaveThatIsDo
         testsupport::ScratchDir dir;
         const std::string path = dir.File("table.dat");
         testsupport::WriteFile(path, "old");
-        g_FolderOpenError = c.openError;
-        g_FolderSyncError = c.syncError;
+        filecalls::g_FolderOpenError = c.openError;
+        filecalls::g_FolderSyncError = c.syncError;
         ::testing::internal::CaptureStderr();
         const bool saved = Vesk::WriteFileAtomically(path, "new contents", "AtomicFileTest");
         const std::string log = ::testing::internal::GetCapturedStderr();
-        g_FolderOpenError = g_FolderSyncError = 0;
+        filecalls::g_FolderOpenError = filecalls::g_FolderSyncError = 0;
 
         EXPECT_TRUE(saved);
         EXPECT_EQ("new contents", testsupport::ReadFile(path));
