@@ -521,7 +521,7 @@ Shape ShapeOf(const CXmlElement& element)
 std::string BrokenLimit(const Shape& shape, int depth, size_t& pairs)
 {
     const size_t count = shape.attributes.size();
-    pairs += count * (count - (count > 0 ? 1 : 0)) / 2;
+    pairs += count > 0 ? count * (count - 1) / 2 : 0;
     if (depth > Vesk::kMaxXmlDepth)
         return "an element " + std::to_string(depth) + " deep";
     if (count > Vesk::kMaxXmlAttributes || pairs > Vesk::kMaxXmlAttributePairs)
