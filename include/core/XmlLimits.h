@@ -1,7 +1,9 @@
-// Limits on the XML files the engine reads, checked before a file is parsed.
+// Limits on the XML files the engine reads, and the check of a text against them before it is
+// parsed.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace Vesk {
 
@@ -23,5 +25,14 @@ constexpr std::size_t kMaxXmlAttributeNameBytes = 64;
 // save indents each line once per level, so this keeps a saved file within a small multiple of
 // the text it was loaded from, however little of it the loaded text spent on indentation.
 constexpr int kMaxXmlDepth = 8;
+
+// Why the text breaks a limit above, or empty when it keeps them all. Parsing would take longer
+// than reading it with an element of more than kMaxXmlAttributes attributes, with elements whose
+// pairs of attributes together pass kMaxXmlAttributePairs, or with an attribute name longer than
+// kMaxXmlAttributeNameBytes; and an element nested deeper than kMaxXmlDepth would be saved at many
+// times its size. The text is read as TinyXML-2 reads it, in one pass that costs no more than
+// reading it; what it cannot read the same way (malformed markup, which the parser refuses too,
+// and a closing tag holding more than its name) is refused with the reason.
+std::string CheckXmlLimits(const std::string& text);
 
 } // namespace Vesk

@@ -69,93 +69,6 @@ int AppendEndMark(std::string& text)
     return line;
 }
 
-// Why the text breaks the limits of XmlLimits.h, or empty when it keeps them. Parsing would
-// take longer than reading it with a start tag of more than kMaxXmlAttributes attributes (each
-// counted by its '=' outside quotes), with start tags whose pairs of attributes together pass
-// kMaxXmlAttributePairs (the parser compares each attribute with those before it in its
-// element), or with an attribute name longer than kMaxXmlAttributeNameBytes (each comparison
-// reads it); and an element nested deeper than kMaxXmlDepth would be saved at many times its
-// size. Comments, CDATA sections, processing instructions and declarations are passed over. One
-// pass over the text, so it costs no more than reading it.
-std::string CheckLimits(const std::string& text)
-{
-    const size_t size = text.size();
-    size_t at = 0, pairs = 0;
-    int line = 1, depth = 0;
-    const auto skipPast = [&](const char* end) {
-        const size_t found = text.find(end, at);
-        const size_t stop = found == std::string::npos ? size : found + std::strlen(end);
-        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
-                                            text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
-        at = stop;
-    };
-    while (at < size) {
-        if (text[at] != '<') {
-            line += text[at++] == '\n' ? 1 : 0;
-        } else if (text.compare(at, 4, "<!--") == 0) {
-            skipPast("-->");
-        } else if (text.compare(at, 9, "<![CDATA[") == 0) {
-            skipPast("]]>");
-        } else if (text.compare(at, 2, "<?") == 0) {
-            skipPast("?>");
-        } else if (at + 1 < size && text[at + 1] == '/') {
-            depth = std::max(depth - 1, 0);
-            skipPast(">");
-        } else if (at + 1 < size && text[at + 1] == '!') {
-            skipPast(">");
-        } else {
-            const int tagLine = line;
-            const auto element = [tagLine] { return "the element on line " + std::to_string(tagLine); };
-            size_t attributes = 0;
-            // The run of name characters being read, and the one before the last blanks (a name
-            // may stand apart from its '=').
-            size_t run = 0, before = 0;
-            char quote = 0, last = 0;
-            for (++at; at < size; ++at) {
-                const char c = text[at];
-                line += c == '\n' ? 1 : 0;
-                if (quote != 0) {
-                    quote = c == quote ? 0 : quote;
-                    continue;
-                }
-                if (c == '>') {
-                    ++at;
-                    break;
-                }
-                const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-                if (blank) {
-                    before = run > 0 ? run : before;
-                    run = 0;
-                    continue;
-                }
-                last = c;
-                if (c == '"' || c == '\'') {
-                    quote = c;
-                    run = before = 0;
-                } else if (c == '=') {
-                    if ((run > 0 ? run : before) > kMaxXmlAttributeNameBytes)
-                        return element() + " has an attribute name longer than " +
-                               std::to_string(kMaxXmlAttributeNameBytes) + " bytes";
-                    run = before = 0;
-                    pairs += attributes++;
-                    if (attributes > kMaxXmlAttributes)
-                        return element() + " has more than " + std::to_string(kMaxXmlAttributes) + " attributes";
-                    if (pairs > kMaxXmlAttributePairs)
-                        return "its elements up to line " + std::to_string(tagLine) +
-                               " have too many attributes together (more than " +
-                               std::to_string(kMaxXmlAttributePairs) + " pairs within elements)";
-                } else {
-                    ++run;
-                }
-            }
-            if (depth + 1 > kMaxXmlDepth)
-                return element() + " is nested more than " + std::to_string(kMaxXmlDepth) + " deep";
-            depth += last == '/' ? 0 : 1;
-        }
-    }
-    return std::string();
-}
-
 // The widest indentation step a save keeps: every level of nesting repeats it, so a wider one
 // could grow a file past what the loader reads.
 constexpr size_t kMaxIndentWidth = 8;
@@ -244,7 +157,7 @@ bool HasSingleRoot(const tinyxml2::XMLDocument& document)
 // Parses the text as Load reads a file: false with the reason when the load would refuse it.
 bool ParseLoadable(tinyxml2::XMLDocument& document, std::string text, std::string& error)
 {
-    error = CheckLimits(text);
+    error = CheckXmlLimits(text);
     if (!error.empty())
         return false;
     const int endMarkLine = AppendEndMark(text);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -416,6 +418,352 @@ TEST_F(XmlDocumentTest, DocumentsNestedTooDeepOrWithTooLongAttributeNamesAreRefu
             EXPECT_TRUE(!doc.GetRoot()) << c.what;
         }
     }
+}
+
+// Markup that a reading by other rules than the parser's takes otherwise: closing tags written as
+// empty elements or with attributes, a comment or instruction whose opener looks as if it held its
+// end, blanks beyond space, tab and line ends, a blank after '<', names of bytes from 0x80 up.
+// Each document loads exactly when its parsed elements keep every limit, else it is refused,
+// before parsing, for the reason given; one that loads saves and loads again.
+TEST_F(XmlDocumentTest, MarkupIsReadAsTheParserReadsIt)
+{
+    const int depth = Vesk::kMaxXmlDepth;
+    const std::string tooDeep = "the element on line 1 is nested more than " + std::to_string(depth) + " deep";
+    const std::string moreThanAName = "the closing tag on line 1 holds more than its name";
+    const auto open = [](int levels) { return Repeat("<a>", levels); };
+    const auto close = [](int levels) { return Repeat("</a>", levels); };
+    const auto named = [](const std::string& name) { return "<Level><e " + name + "=\"1\"/></Level>"; };
+    const auto attributes = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "=\"1\"";
+        return text;
+    };
+    const std::string e2 = "\xC3\xA9"; // two bytes of one name character
+    const struct {
+        const char* what;
+        std::string text;
+        std::string refusal; // empty: the file loads
+    } cases[] = {
+        {"a closing tag written as an empty element with attributes", "<Level></e a=\"1\" b=\"2\"/></Level>",
+         moreThanAName},
+        {"a closing tag written as an empty element, one level too deep",
+         "<Level>" + open(depth - 1) + "</a/><a/>" + close(depth - 1) + "</Level>", moreThanAName},
+        // The file that took 21 s to parse; the same attributes in a start tag are refused as many.
+        {"100,000 attributes in a closing tag written as an empty element",
+         "<Level></e" + attributes(100000) + "/></Level>", moreThanAName},
+        {"100,000 attributes in a closing tag", "<Level><e></e" + attributes(100000) + "></Level>", moreThanAName},
+        {"100,000 attributes in a start tag", "<Level><e" + attributes(100000) + "/></Level>",
+         "the element on line 1 has more than " + std::to_string(Vesk::kMaxXmlAttributes) + " attributes"},
+        {"a closing tag with blanks before its '>'", "<Level><e></e\f\v \n></Level>", ""},
+        {"closing tags with a blank after '<'", "<Level>" + Repeat("<e>< /e>\n", 2 * depth) + "</Level>", ""},
+        {"a comment opened as '<!-->'", "<Level><!--> " + open(depth + 1) + " --></Level>", ""},
+        {"closing tags in a comment opened as '<!-->'",
+         "<Level>" + open(depth - 2) + "<!--> " + close(depth - 2) + " -->" + open(2) + close(depth) + "</Level>",
+         tooDeep},
+        {"an instruction opened as '<?>'", "<?> " + open(depth + 1) + " ?><Level/>", ""},
+        {"a comment opener in an instruction opened as '<?>'",
+         "<?> <!-- ?><Level>" + open(depth) + close(depth) + "--></Level>", tooDeep},
+        {"65 form feeds and vertical tabs before a name", named(std::string(33, '\f') + std::string(32, '\v') + "a"),
+         ""},
+        {"form feeds and vertical tabs around '=' and between attributes", "<Level\fa\v=\f\"1\"\vb\f=\v'2'c=\"3\"/>",
+         ""},
+        {"a name of 64 bytes from 0x80 up", named(Repeat(e2, 32)), ""},
+        {"a name of 65 bytes from 0x80 up", named(Repeat(e2, 32) + "."),
+         "the element on line 1 has an attribute name longer than " + std::to_string(Vesk::kMaxXmlAttributeNameBytes) +
+             " bytes"},
+        {"a comment with no end", "<Level><!-- -- >", "the comment on line 1 has no end"},
+        {"a value with no end", "<Level a=\"1/>\n", "an attribute value of the element on line 1 has no end"},
+        {"an attribute with no value", "<Level><e a/></Level>", "the element on line 1 is not well formed"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_Dir.File("markup.xml");
+        testsupport::WriteFile(path, c.text);
+        CXmlDocument doc;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.refusal.empty(), doc.Load(path)) << c.what;
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        if (c.refusal.empty()) {
+            EXPECT_EQ("", log) << c.what;
+            EXPECT_TRUE(doc.Save(path)) << c.what;
+            EXPECT_TRUE(CXmlDocument().Load(path)) << c.what;
+        } else {
+            EXPECT_NE(std::string::npos, log.find("cannot load \"" + path + "\": " + c.refusal))
+                << c.what << ": " << log;
+        }
+    }
+}
+
+namespace {
+
+// An element as the parser reads it: its name, its attributes in order and its child elements.
+struct Shape {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<Shape> children;
+
+    bool operator==(const Shape& other) const
+    {
+        return name == other.name && attributes == other.attributes && children == other.children;
+    }
+};
+
+Shape ShapeOf(const CXmlElement& element)
+{
+    Shape shape{element.GetName(), element.GetAttributes(), {}};
+    for (CXmlElement child = element.FirstChildElement(); child != nullptr; ++child)
+        shape.children.push_back(ShapeOf(child));
+    return shape;
+}
+
+// The first limit of XmlLimits.h the element and those below it break, or empty; `pairs` sums the
+// pairs of attributes within each element.
+std::string BrokenLimit(const Shape& shape, int depth, size_t& pairs)
+{
+    const size_t count = shape.attributes.size();
+    pairs += count > 0 ? count * (count - 1) / 2 : 0;
+    if (depth > Vesk::kMaxXmlDepth)
+        return "an element " + std::to_string(depth) + " deep";
+    if (count > Vesk::kMaxXmlAttributes || pairs > Vesk::kMaxXmlAttributePairs)
+        return "too many attributes";
+    for (const auto& attribute : shape.attributes)
+        if (attribute.first.size() > Vesk::kMaxXmlAttributeNameBytes)
+            return "the attribute name " + attribute.first;
+    for (const Shape& child : shape.children) {
+        const std::string broken = BrokenLimit(child, depth + 1, pairs);
+        if (!broken.empty())
+            return broken;
+    }
+    return std::string();
+}
+
+std::string BrokenLimit(const Shape& root)
+{
+    size_t pairs = 0;
+    return BrokenLimit(root, 1, pairs);
+}
+
+// Random documents of one root element, built of the markup that is easiest to read otherwise
+// than the parser does, each with the elements the parser makes of it.
+class DocumentMaker {
+public:
+    explicit DocumentMaker(unsigned seed) : m_Random(seed) {}
+
+    struct Document {
+        std::string text;
+        Shape root;
+        // It holds a closing tag with more than its name, which a load refuses whatever it holds.
+        bool odd = false;
+    };
+
+    Document Make()
+    {
+        Document document;
+        m_MayBeOdd = Pick(3) == 0;
+        m_Odd = false;
+        m_LongNames = Pick(3) == 0;
+        m_Deepest = 4 + Pick(8);
+        for (int i = Pick(3); i > 0; --i)
+            document.text += Blanks() + "<?" + Inside("?>", Pick(3) == 0 ? ">" : "") + "?>";
+        for (int i = Pick(3); i > 0; --i)
+            document.text += Blanks() + Comment();
+        document.text += Blanks() + Element(1, document.root, true) + Blanks();
+        if (Pick(2) == 0)
+            document.text += Comment() + Blanks();
+        document.odd = m_Odd;
+        return document;
+    }
+
+    // Markup that parts of a document often hold or miss: damage to try on one.
+    std::string Piece()
+    {
+        static const char* const pieces[] = {"<",         ">",   "/",     "</a>", "<a>", "</a b=\"1\"/>",
+                                             "<!--",      "-->", "<!-->", "<?",   "?>",  "<?>",
+                                             "<![CDATA[", "]]>", "\"",    "'",    "=",   " ",
+                                             "\f",        "\v",  "-",     "a"};
+        return Pick(40) == 0 ? std::string(1, '\0') : pieces[Pick(static_cast<int>(std::size(pieces)))];
+    }
+
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_Random); }
+
+private:
+    // None to three of the parser's blanks.
+    std::string Blanks()
+    {
+        static const char* const blanks[] = {" ", "\t", "\n", "\r", "\f", "\v"};
+        std::string text;
+        for (int i = Pick(4); i > 0; --i)
+            text += blanks[Pick(6)];
+        return text;
+    }
+
+    // A name of about `length` bytes, of every kind of byte a name may hold.
+    std::string Name(size_t length)
+    {
+        static const char* const parts[] = {"a", "Z", "_", ":", "\xC3\xA9", "1", ".", "-"};
+        std::string name = parts[Pick(5)];
+        while (name.size() < length)
+            name += parts[Pick(8)];
+        return name;
+    }
+
+    // Text that starts with `start` and holds markup, up to but without the first `end`.
+    std::string Inside(const std::string& end, const std::string& start = "")
+    {
+        std::string text = start;
+        for (int i = Pick(6); i > 0; --i) {
+            const std::string more = text + Piece();
+            if (more.find('\0') == std::string::npos && (more + end).find(end) == more.size())
+                text = more;
+        }
+        return text;
+    }
+
+    std::string Comment() { return "<!--" + Inside("-->", Pick(3) == 0 ? ">" : "") + "-->"; }
+
+    // Attributes of distinct names, some of them near the longest name allowed; the first one
+    // apart from what stands before.
+    std::string Attributes(std::vector<std::pair<std::string, std::string>>& attributes)
+    {
+        std::string text;
+        for (int i = Pick(5); i > 0; --i) {
+            const size_t length =
+                m_LongNames && Pick(8) == 0 ? Vesk::kMaxXmlAttributeNameBytes - 1 + Pick(3) : 1 + Pick(8);
+            const std::string name = Name(length);
+            if (std::any_of(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; }))
+                continue;
+            const std::string quote = Pick(2) == 0 ? "\"" : "'";
+            const std::string value = Inside(quote);
+            text +=
+                (attributes.empty() ? " " : "") + Blanks() + name + Blanks() + "=" + Blanks() + quote + value + quote;
+            attributes.emplace_back(name, value);
+        }
+        return text;
+    }
+
+    // A closing tag written as an empty element, which the parser takes for one.
+    std::string ClosingEmpty(Shape& shape)
+    {
+        m_Odd = true;
+        shape.name = Name(1 + Pick(4));
+        return "</" + shape.name + Attributes(shape.attributes) + Blanks() + "/>";
+    }
+
+    // An element `depth` deep; along the spine, the first child elements down to m_Deepest.
+    std::string Element(int depth, Shape& shape, bool spine)
+    {
+        shape.name = Name(1 + Pick(6));
+        std::string text = "<" + (Pick(4) == 0 ? Blanks() : "") + shape.name + Attributes(shape.attributes) + Blanks();
+        if (depth >= m_Deepest || (!spine && Pick(3) != 0))
+            return text + "/>";
+        text += ">";
+        if (spine) {
+            shape.children.emplace_back();
+            text += Blanks() + Element(depth + 1, shape.children.back(), true);
+        }
+        for (int i = Pick(4); i > 0; --i) {
+            switch (Pick(6)) {
+            case 0:
+                shape.children.emplace_back();
+                text += m_MayBeOdd && Pick(2) == 0 ? ClosingEmpty(shape.children.back())
+                                                   : Blanks() + Element(depth + 1, shape.children.back(), false);
+                break;
+            case 1: text += Comment(); break;
+            case 2: text += "<![CDATA[" + Inside("]]>") + "]]>"; break;
+            case 3: text += "<!DOCTYPE " + Inside(">") + ">"; break;
+            default: text += Inside("<"); break;
+            }
+        }
+        text += "<" + (Pick(4) == 0 ? Blanks() : "") + "/" + shape.name + Blanks();
+        if (m_MayBeOdd && Pick(4) == 0) {
+            std::vector<std::pair<std::string, std::string>> ignored;
+            text += Attributes(ignored) + Blanks();
+            m_Odd = m_Odd || !ignored.empty();
+        }
+        return text + ">";
+    }
+
+    std::mt19937 m_Random;
+    // Whether the document may have closing tags with more than their names (not every one may),
+    // and whether it has one; whether it may have attribute names about as long as allowed.
+    bool m_MayBeOdd = false;
+    bool m_Odd = false;
+    bool m_LongNames = false;
+    // The depth of the spine, the document's first elements one in the other.
+    int m_Deepest = 0;
+};
+
+} // namespace
+
+// Documents built at random of the markup read in more than one way: each loads exactly when it
+// holds no closing tag with more than its name and its elements, as the parser makes them, keep
+// every limit; one that loads is made of those elements, keeps every limit, and saves into text
+// that loads again as the same elements.
+TEST_F(XmlDocumentTest, RandomDocumentsLoadExactlyWhenTheirElementsKeepEveryLimit)
+{
+    DocumentMaker maker(20261213);
+    int loads = 0, refusals = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const DocumentMaker::Document document = maker.Make();
+        SCOPED_TRACE(::testing::Message() << "document " << i << ": " << ::testing::PrintToString(document.text));
+        const std::string broken = BrokenLimit(document.root);
+        CXmlDocument doc;
+        ::testing::internal::CaptureStderr();
+        const bool loaded = doc.LoadText(document.text, "random");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(!document.odd && broken.empty(), loaded) << broken << log;
+        (loaded ? loads : refusals) += 1;
+        if (!loaded)
+            continue;
+        const Shape shape = ShapeOf(doc.GetRoot());
+        EXPECT_EQ("", BrokenLimit(shape));
+        EXPECT_TRUE(shape == document.root);
+        std::string saved;
+        ASSERT_TRUE(doc.Render("random", saved));
+        CXmlDocument again;
+        ASSERT_TRUE(again.LoadText(saved, "saved"));
+        EXPECT_TRUE(ShapeOf(again.GetRoot()) == shape);
+    }
+    // Both outcomes are well represented.
+    EXPECT_GT(loads, 300);
+    EXPECT_GT(refusals, 300);
+}
+
+// Such documents that load, with random markup put in or bytes taken out: one that still loads
+// keeps every limit and saves into text that loads again as the same elements.
+TEST_F(XmlDocumentTest, DamagedRandomDocumentsThatLoadKeepEveryLimitAndSaveAgain)
+{
+    DocumentMaker maker(13122026);
+    int loads = 0;
+    for (int i = 0; i < 1500; ++i) {
+        DocumentMaker::Document document = maker.Make();
+        while (document.odd || !BrokenLimit(document.root).empty())
+            document = maker.Make();
+        std::string& text = document.text;
+        for (int edits = 1 + maker.Pick(3); edits > 0; --edits) {
+            const size_t at = static_cast<size_t>(maker.Pick(static_cast<int>(text.size()) + 1));
+            if (maker.Pick(2) == 0)
+                text.insert(at, maker.Piece());
+            else
+                text.erase(at, static_cast<size_t>(1 + maker.Pick(8)));
+        }
+        SCOPED_TRACE(::testing::Message() << "document " << i << ": " << ::testing::PrintToString(text));
+        CXmlDocument doc;
+        ::testing::internal::CaptureStderr();
+        const bool loaded = doc.LoadText(text, "damaged");
+        ::testing::internal::GetCapturedStderr();
+        if (!loaded)
+            continue;
+        ++loads;
+        const Shape shape = ShapeOf(doc.GetRoot());
+        EXPECT_EQ("", BrokenLimit(shape));
+        std::string saved;
+        ASSERT_TRUE(doc.Render("damaged", saved));
+        CXmlDocument again;
+        ASSERT_TRUE(again.LoadText(saved, "saved"));
+        EXPECT_TRUE(ShapeOf(again.GetRoot()) == shape);
+    }
+    EXPECT_GT(loads, 100);
 }
 
 // Every line a save writes is indented once per level, so the deepest document a load takes,
