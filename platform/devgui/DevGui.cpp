@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include <array>
+#include <cfloat>
 #include <cstring>
 
 namespace devgui {
@@ -87,7 +88,7 @@ void DevGui::Shutdown()
     ImGui::DestroyContext(m_Context);
     m_Context = nullptr;
     m_LastEvent.reset();
-    m_ScriptedMouse = ScriptedMouse();
+    m_Mouse = MessageMouse();
     m_KeyGate.Clear();
     m_Window = nullptr;
     m_Renderer = false;
@@ -101,6 +102,11 @@ void DevGui::SetWindowSize(int width, int height)
 
 void DevGui::ProcessMessage(const win::Message& message)
 {
+    const win::MouseMessageKind kind = win::ClassifyMouseMessage(message.code);
+    if (kind.mouse) {
+        TakeMouseMessage(message, kind);
+        return;
+    }
     if (message.raw) {
         ProcessEvent(*message.raw);
         return;
@@ -121,15 +127,17 @@ void DevGui::ProcessMessage(const win::Message& message)
         return;
     default: break;
     }
-    const win::MouseMessageKind kind = win::ClassifyMouseMessage(message.code);
-    if (!kind.mouse)
+}
+
+void DevGui::TakeMouseMessage(const win::Message& message, const win::MouseMessageKind& kind)
+{
+    if (!m_Context)
         return;
-    ScriptedMouse& mouse = m_ScriptedMouse;
-    mouse.active = true;
-    if (message.x >= 0 && message.y >= 0) {
-        mouse.x = static_cast<float>(message.x);
-        mouse.y = static_cast<float>(message.y);
-    }
+    // The client position (outside the client area while a drag holds the mouse).
+    MessageMouse& mouse = m_Mouse;
+    mouse.seen = true;
+    mouse.x = static_cast<float>(message.x);
+    mouse.y = static_cast<float>(message.y);
     if (message.code == win::WM_MOUSEWHEEL)
         mouse.wheel += static_cast<float>(message.wheelDelta) / static_cast<float>(win::WHEEL_DELTA);
     const int button = kind.mk == win::MK_LBUTTON   ? 0
@@ -142,13 +150,11 @@ void DevGui::ProcessMessage(const win::Message& message)
     }
 }
 
-void DevGui::ApplyScriptedMouse()
+void DevGui::ApplyMouse()
 {
-    ScriptedMouse& mouse = m_ScriptedMouse;
-    if (!mouse.active)
-        return;
+    MessageMouse& mouse = m_Mouse;
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(mouse.x, mouse.y);
+    io.MousePos = mouse.seen ? ImVec2(mouse.x, mouse.y) : ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseWheel += mouse.wheel;
     mouse.wheel = 0.0f;
     for (int i = 0; i < 3; ++i) {
@@ -161,6 +167,14 @@ void DevGui::ProcessEvent(const SDL_Event& event)
 {
     if (!m_Context || !m_Window)
         return;
+    // The mouse comes with the window's mouse messages.
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL: return;
+    default: break;
+    }
     if (m_LastEvent && std::memcmp(m_LastEvent.get(), &event, sizeof event) == 0)
         return;
     if (!m_LastEvent)
@@ -217,6 +231,15 @@ bool DevGui::CoversPoint(int x, int y) const
     return false;
 }
 
+bool DevGui::WantsMouseAt(int x, int y) const
+{
+    if (!m_Context)
+        return false;
+    const ImVec2 seen = m_Context->IO.MousePos;
+    return CoversPoint(x, y) ||
+           (m_Context->IO.WantCaptureMouse && seen.x == static_cast<float>(x) && seen.y == static_cast<float>(y));
+}
+
 bool DevGui::WantsKeyboard() const
 {
     // ImGui's own flag is worked out as a frame begins, so it would keep the keys for a frame
@@ -249,7 +272,7 @@ bool DevGui::BeginFrame()
     ImGui::SetCurrentContext(m_Context);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    ApplyScriptedMouse();
+    ApplyMouse();
     ImGuiIO& io = ImGui::GetIO();
     if (io.DisplaySize.x <= 0.0f && m_Width > 0 && m_Height > 0)
         io.DisplaySize = ImVec2(static_cast<float>(m_Width), static_cast<float>(m_Height));

@@ -2,6 +2,8 @@
 // events) and OpenGL3 backend (drawing on the window's current GL context), the panels'
 // registry and their drawing. Without a window or GL context the registry still works, but
 // nothing is drawn. Everything ImGui draws in one frame goes between BeginFrame and EndFrame.
+// ImGui's mouse is the window's mouse messages, never the system's pointer (which a server fed
+// through its test extension moves only on presses).
 // ImGui reads the keys once a frame, so the keys pass the platform's input gate here: a key
 // changes at most once per input frame (a key let go in the frame it went down in is let go at
 // the start of the next, BeginInputFrame), and no key change waits past two input frames.
@@ -42,12 +44,14 @@ public:
     // The display size used when no window gives one.
     void SetWindowSize(int width, int height);
 
-    // Every window event goes to ImGui first. The window layer may hand one event over with
-    // several messages (text of several characters); ImGui takes it once.
+    // Every window event goes to ImGui first, but for the mouse's (the mouse messages carry
+    // them). The window layer may hand one event over with several messages (text of several
+    // characters); ImGui takes it once.
     void ProcessEvent(const SDL_Event& event);
-    // The event behind a window message, when it has one. A mouse message without one (an input
-    // script's) moves and presses ImGui's mouse in place of SDL's from then on; a key or character
-    // message without one reaches ImGui's keys and text as a player's would.
+    // A window message. A mouse message moves and presses ImGui's mouse, whether it comes from
+    // SDL or from an input script; any other message goes to ImGui as the SDL event behind it,
+    // and a key or character message without one (an input script's) reaches ImGui's keys and
+    // text as a player's would.
     void ProcessMessage(const win::Message& message);
     // A new frame's input begins: the key changes held back from the last frame reach ImGui, in
     // the order they came.
@@ -62,6 +66,10 @@ public:
     // A window of ImGui's last frame (a bar, the help, an open combo's list) covers the client
     // point: a press there belongs to the panels even when the pointer arrived in the same frame.
     bool CoversPoint(int x, int y) const;
+    // A press or wheel turn at the client point is ImGui's: a window of its last frame covers the
+    // point, or ImGui wanted the mouse in its last frame with the pointer there (as on a window's
+    // resize border). Once the pointer has moved on, what ImGui wanted where it was counts no more.
+    bool WantsMouseAt(int x, int y) const;
 
     // False (and nothing to draw or end) when nothing can be drawn.
     bool BeginFrame();
@@ -76,15 +84,18 @@ private:
     PanelView m_View;
     ImGuiContext* m_Context = nullptr;
     SDL_Window* m_Window = nullptr;
-    // The mouse of messages without an SDL event: where it is, the buttons held, and the
-    // buttons pressed since the last frame (a press and release within one frame still clicks).
-    struct ScriptedMouse {
-        bool active = false;
+    // The mouse of the window's messages: where it is (nowhere before the first), the buttons
+    // held, and the buttons pressed since the last frame (a press and release within one frame
+    // still clicks).
+    struct MessageMouse {
+        bool seen = false;
         float x = 0.0f, y = 0.0f, wheel = 0.0f;
         bool down[3] = {false, false, false};
         bool pressed[3] = {false, false, false};
     };
-    void ApplyScriptedMouse();
+    void TakeMouseMessage(const win::Message& message, const win::MouseMessageKind& kind);
+    // Puts the messages' mouse in place of what the SDL backend read from the system.
+    void ApplyMouse();
 
     // The number of key slots ImGui keeps (ImGuiIO::KeysDown), indexed by SDL scancode.
     static constexpr size_t kKeySlots = 512;
@@ -97,7 +108,7 @@ private:
     static void ApplyKey(const KeyChange& change);
 
     std::unique_ptr<SDL_Event> m_LastEvent;
-    ScriptedMouse m_ScriptedMouse;
+    MessageMouse m_Mouse;
     input::InputGate<KeyChange> m_KeyGate{kKeySlots};
     bool m_Renderer = false;
     int m_Width = 0, m_Height = 0;

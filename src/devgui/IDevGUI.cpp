@@ -109,11 +109,16 @@ bool IDevGUI::HandleMessage(const win::Message& message)
             m_KeyOwners.erase(held);
         return taken;
     }
-    case win::WM_CHAR:
+    case win::WM_CHAR: {
         if (m_CharactersTaken)
             return true;
-        m_Gui.ProcessMessage(message);
-        return typing || modal || (shown && m_Gui.WantsKeyboard());
+        // ImGui empties its text queue only in the frames it draws: text nothing of the panels
+        // wants now never goes in, so none piles up while they are hidden.
+        const bool wanted = typing || modal || (shown && m_Gui.WantsKeyboard());
+        if (wanted)
+            m_Gui.ProcessMessage(message);
+        return wanted;
+    }
     default: break;
     }
     m_Gui.ProcessMessage(message);
@@ -125,12 +130,13 @@ bool IDevGUI::HandleMessage(const win::Message& message)
     if (message.code == win::WM_MOUSEMOVE)
         return m_ButtonsTaken != 0 || modal || (shown && m_Gui.WantsMouse() && m_Gui.CoversPoint(message.x, message.y));
     if (!mouse.button)
-        return m_ButtonsTaken != 0 || modal || (shown && m_Gui.WantsMouse());
-    // A press is the panels' when ImGui's last frame wanted the mouse, or when it lands on a panel
-    // the pointer reached only in this frame (ImGui has not seen it hover yet), or while a modal
-    // dialog is open.
-    const bool taken = mouse.down ? modal || (shown && (m_Gui.WantsMouse() || m_Gui.CoversPoint(message.x, message.y)))
-                                  : (m_ButtonsTaken & mouse.mk) != 0;
+        return m_ButtonsTaken != 0 || modal || (shown && m_Gui.WantsMouseAt(message.x, message.y));
+    // A press is the panels' when it lands on a panel (also one the pointer reached only in this
+    // frame, which ImGui has not seen it hover yet), or where ImGui's last frame saw the pointer
+    // and wanted the mouse, or while a modal dialog is open. A press where the pointer went in
+    // this frame, away from the panels, is the game's.
+    const bool taken =
+        mouse.down ? modal || (shown && m_Gui.WantsMouseAt(message.x, message.y)) : (m_ButtonsTaken & mouse.mk) != 0;
     m_ButtonsTaken = taken && mouse.down ? m_ButtonsTaken | mouse.mk : m_ButtonsTaken & ~mouse.mk;
     return taken;
 }

@@ -37,7 +37,8 @@ public:
     // or input ImGui wants). A shortcut's key and the character it types never reach ImGui;
     // while a field is being typed into, keys are the field's and run no shortcut; while a modal
     // dialog or question is open, every key and all the mouse are its own and no shortcut runs.
-    // Only while the panels were drawn in the previous frame. A key belongs to whoever took its
+    // Only while the panels were drawn in the previous frame; text reaches ImGui only while a
+    // field or dialog of theirs wants the keyboard. A key belongs to whoever took its
     // key-down (the game, the panels or a shortcut) until its key-up, which goes there too: a key
     // the game held when the panels took the keyboard is let go in the game (ImGui sees the
     // key-up as well, so its own key state stays right). Likewise a mouse press that begins over a

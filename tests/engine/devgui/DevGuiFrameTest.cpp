@@ -1,6 +1,7 @@
 // The developer GUI in the game manager's frame: a bar is drawn while an editor state is on top
 // and not under any other state, and only a frame that drew the panels lets them take keys; keys
-// typed into a field never run shortcuts, and a shortcut's key types nothing.
+// typed into a field never run shortcuts, a shortcut's key types nothing, and text typed while the
+// panels are hidden never reaches them.
 #include "devgui/IDevGUI.h"
 #include "frame/CGameManager.h"
 #include "platform/win/Video.h"
@@ -238,4 +239,50 @@ TEST_F(DevGuiFrameTest, KeysGoToAFieldJustOpenedAndAShortcutTypesNothing)
     frame();
     EXPECT_FLOAT_EQ(12.0f, size);
     EXPECT_FALSE(randomOrientation) << "the digit typed also ran the shortcut";
+}
+
+// Text typed while the panels are hidden never reaches them: the editor closes while a number is
+// being typed into, the player types in play, and once the editor is back Enter gives the field
+// the value it had, not the play's text.
+TEST_F(DevGuiFrameTest, TextTypedWhileThePanelsAreHiddenNeverReachesThem)
+{
+    IDevGUI& gui = IDevGUI::GetInstance();
+    Vesk::CDevGUIBar bar = IDevGUI::NewBar("ObjectControlBar");
+    float size = 5.0f;
+    ASSERT_TRUE(bar.AddVarRW("Size", devgui::TYPE_FLOAT, &size, ""));
+    IDevGUI::Define("ObjectControlBar position='100 150' size='200 200' valueswidth=fit");
+    m_Game.PushState(new NamedState("CPlayState"));
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    const auto frame = [&] {
+        m_Game.Update();
+        gui.BeginInputFrame();
+    };
+    frame();
+    frame();
+    gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_CONTROL));
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, 140, 186));
+    gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 140, 186));
+    gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 140, 186));
+    gui.HandleMessage(Key(win::WM_KEYUP, win::VK_CONTROL));
+    frame();
+    frame();
+
+    m_Game.PopState();
+    frame();
+    frame();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(gui.HandleMessage(Key(win::WM_KEYDOWN, '7')));
+        EXPECT_FALSE(gui.HandleMessage(Typed('7')));
+        EXPECT_FALSE(gui.HandleMessage(Key(win::WM_KEYUP, '7')));
+        frame();
+    }
+
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    frame();
+    frame();
+    gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_RETURN));
+    gui.HandleMessage(Key(win::WM_KEYUP, win::VK_RETURN));
+    frame();
+    frame();
+    EXPECT_FLOAT_EQ(5.0f, size) << "the text typed in play reached the field";
 }

@@ -1,8 +1,9 @@
 // Who owns a key or the mouse in the level editor, from press to release: modifiers held for a
 // Ctrl+click on a watcher number and let go while it is typed into are let go in the game too,
 // and so is a key held in play while the field opens; Escape gives a typed value up without an
-// edit; the key pressed right after Enter ends a typed value acts; and while the save dialog or
-// its replace question is open, it owns the keyboard and the mouse and no shortcut acts behind it.
+// edit; the key pressed right after Enter ends a typed value acts; while the save dialog or its
+// replace question is open, it owns the keyboard and the mouse and no shortcut acts behind it; a
+// click on the level right after one on a panel is the level's, and a watcher number drags.
 #include "EditorStateFixture.h"
 
 #include "devgui/IDevGUI.h"
@@ -64,17 +65,6 @@ protected:
         Vesk::IDevGUI::Define("EntityWatcherBar position='10 10'");
         Frame();
         Frame();
-    }
-
-    void MouseTo(int x, int y)
-    {
-        m_MouseX = x;
-        m_MouseY = y;
-        win::Message move;
-        move.code = win::WM_MOUSEMOVE;
-        move.x = x;
-        move.y = y;
-        Frame({move});
     }
 
     // A key typed: down with its character in one frame, up in the next.
@@ -144,7 +134,7 @@ TEST_F(EditorInputOwnerTest, KeysLetGoWhileANumberIsTypedAreLetGoInTheGame)
         for (const uint32_t key : row.modifiers)
             downs.push_back(Key(true, key));
         Frame(downs);
-        MouseTo(kXFieldX, kXFieldY);
+        MoveMouseTo(kXFieldX, kXFieldY);
         for (const uint32_t key : row.modifiers)
             ups.push_back(Key(false, key));
         for (const uint32_t key : row.heldInPlay)
@@ -194,7 +184,7 @@ TEST_F(EditorInputOwnerTest, EscapeLeavesATypedValueExactlyAsItWasWithoutAnEdit)
         const std::string name = trigger->GetName();
         const size_t edits = History().GetHistorySize();
         Frame({Key(true, win::VK_CONTROL)});
-        MouseTo(field.x, field.y);
+        MoveMouseTo(field.x, field.y);
         Button(true);
         Button(false);
         Frame({Key(false, win::VK_CONTROL)});
@@ -219,7 +209,7 @@ TEST_F(EditorInputOwnerTest, TheKeyRightAfterEnterActs)
         SCOPED_TRACE(next);
         SelectInTheWatcher(trigger);
         Frame({Key(true, win::VK_CONTROL)});
-        MouseTo(kXFieldX, kXFieldY);
+        MoveMouseTo(kXFieldX, kXFieldY);
         Button(true);
         Button(false);
         Frame({Key(false, win::VK_CONTROL)});
@@ -247,7 +237,7 @@ TEST_F(EditorInputOwnerTest, AnOpenDialogOwnsTheKeyboardAndTheMouse)
     // One edit to undo.
     SelectInTheWatcher(trigger);
     Frame({Key(true, win::VK_CONTROL)});
-    MouseTo(kXFieldX, kXFieldY);
+    MoveMouseTo(kXFieldX, kXFieldY);
     Button(true);
     Button(false);
     Frame({Key(false, win::VK_CONTROL)});
@@ -276,7 +266,7 @@ TEST_F(EditorInputOwnerTest, AnOpenDialogOwnsTheKeyboardAndTheMouse)
         EXPECT_EQ(History().GetCurrentIndex(), 0);
         EXPECT_EQ(Factory().GetEntityByName("startcheer"), trigger) << "a new level behind the dialog";
         EXPECT_FALSE(GameHolds(win::VK_CONTROL));
-        MouseTo(480, 260);
+        MoveMouseTo(480, 260);
         Button(true, 1);
         EXPECT_FALSE(Vesk::CInputManager::GetInstance().IsMouseButtonDown(1));
         Button(false, 1);
@@ -292,6 +282,63 @@ TEST_F(EditorInputOwnerTest, AnOpenDialogOwnsTheKeyboardAndTheMouse)
     Frame();
     nothingActsBehind("the replace question");
     dialogs::GetFileDialogs().Dismiss();
+}
+
+// A click on the watcher, then one on a crate: the crate is selected, and Delete deletes it and
+// not the trigger the watcher showed, whether the pointer reached the crate in a frame before the
+// press or in the press's own (as a remote control's pointer, which jumps and presses at once).
+// Then a drag of the watcher's x moves the trigger.
+TEST_F(EditorInputOwnerTest, AClickOnTheLevelAfterOneOnAPanelIsTheLevels)
+{
+    Game::CEntity* trigger = OpenOverLevel1();
+    ASSERT_NE(trigger, nullptr);
+    const struct {
+        const char* crate;
+        bool moveInThePressFrame;
+    } rows[] = {{"crate0", false}, {"crate1", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.crate);
+        Game::CEntity* crate = Factory().GetEntityByName(row.crate);
+        ASSERT_NE(crate, nullptr);
+        SelectInTheWatcher(trigger);
+        LookAtFrom(crate->GetPosition(), CVector3D(0, 150, 0.01f));
+        MoveMouseTo(kXFieldX, kXFieldY);
+        Button(true);
+        Button(false);
+        ASSERT_EQ(Editor().GetSelectedEntity(), trigger);
+
+        int x = 0, y = 0;
+        ASSERT_NO_FATAL_FAILURE(AimPoint(crate->GetPosition(), x, y));
+        win::Message press;
+        press.code = win::WM_LBUTTONDOWN;
+        press.x = x;
+        press.y = y;
+        win::Message move = press;
+        move.code = win::WM_MOUSEMOVE;
+        if (row.moveInThePressFrame) {
+            Frame({move, press});
+        } else {
+            Frame({move});
+            Frame({press});
+        }
+        m_MouseX = x;
+        m_MouseY = y;
+        Button(false);
+        EXPECT_EQ(Editor().GetSelectedEntity(), crate);
+        TapKeys({win::VK_DELETE});
+        Frame();
+        EXPECT_EQ(Factory().GetEntityByName(row.crate), nullptr) << "the crate is still there";
+        EXPECT_EQ(Factory().GetEntityByName("startcheer"), trigger) << "the trigger was deleted";
+    }
+
+    SelectInTheWatcher(trigger);
+    const float before = trigger->GetPosition().x;
+    MoveMouseTo(kXFieldX, kXFieldY);
+    Button(true);
+    for (int x = kXFieldX + 4; x <= kXFieldX + 40; x += 4)
+        MoveMouseTo(x, kXFieldY);
+    Button(false);
+    EXPECT_GT(trigger->GetPosition().x, before) << "the drag left the trigger's x as it was";
 }
 
 } // namespace

@@ -153,14 +153,22 @@ protected:
         Look(point + shift + eyeOffset, point + shift);
     }
 
-    // The mouse moved onto the screen point that shows the world point; the point must lie
-    // clear of the panels on the left, which would take the mouse.
-    void AimAt(const CVector3D& world)
+    // The client point that shows the world point, which must lie clear of the panels on the
+    // left (they would take the mouse).
+    static void AimPoint(const CVector3D& world, int& x, int& y)
     {
         float fx = 0, fy = 0;
         ScreenPoint(world, fx, fy);
         ASSERT_TRUE(fx >= 0.55f && fx <= 0.98f && fy >= 0.02f && fy <= 0.98f) << "aimed at " << fx << ", " << fy;
-        MoveMouse(fx, fy);
+        ClientPoint(fx, fy, x, y);
+    }
+
+    // The mouse moved onto the screen point that shows the world point, clear of the panels.
+    void AimAt(const CVector3D& world)
+    {
+        int x = 0, y = 0;
+        ASSERT_NO_FATAL_FAILURE(AimPoint(world, x, y));
+        MoveMouseTo(x, y);
     }
 
     // A button of the mouse where it is, pressed or let go, in one frame.

@@ -132,15 +132,28 @@ void GuiScreenFixture::TapPad(uint16_t buttons, int16_t leftX, int16_t leftY)
     Frame();
 }
 
-void GuiScreenFixture::MoveMouse(float x, float y)
+void GuiScreenFixture::ClientPoint(float x, float y, int& clientX, int& clientY)
 {
     const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
     const Vesk::CWindowSystem& window = Vesk::CWindowSystem::GetInstance();
     const Vesk::ViewportRect viewport = renderer.GetViewportRect();
     const float px = float(viewport.x) + x * float(viewport.width);
     const float py = float(viewport.y) + y * float(viewport.height);
-    m_MouseX = int(std::lround(px * float(window.GetClientWidth()) / float(renderer.GetScreenWidth())));
-    m_MouseY = int(std::lround(py * float(window.GetClientHeight()) / float(renderer.GetScreenHeight())));
+    clientX = int(std::lround(px * float(window.GetClientWidth()) / float(renderer.GetScreenWidth())));
+    clientY = int(std::lround(py * float(window.GetClientHeight()) / float(renderer.GetScreenHeight())));
+}
+
+void GuiScreenFixture::MoveMouse(float x, float y)
+{
+    int clientX = 0, clientY = 0;
+    ClientPoint(x, y, clientX, clientY);
+    MoveMouseTo(clientX, clientY);
+}
+
+void GuiScreenFixture::MoveMouseTo(int clientX, int clientY)
+{
+    m_MouseX = clientX;
+    m_MouseY = clientY;
     win::Message move;
     move.code = win::WM_MOUSEMOVE;
     move.x = m_MouseX;

@@ -59,8 +59,11 @@ protected:
     void TapKeys(const std::vector<uint32_t>& keys);
     // A pad button (pad:: BUTTON_ bits) or stick reading held for a frame and let go in the next.
     void TapPad(uint16_t buttons, int16_t leftX = 0, int16_t leftY = 0);
-    // The mouse moved to a point of the viewport given in fractions.
+    // The client point of a point of the viewport given in fractions.
+    static void ClientPoint(float x, float y, int& clientX, int& clientY);
+    // The mouse moved to a point of the viewport given in fractions, or to a client point.
     void MoveMouse(float x, float y);
+    void MoveMouseTo(int clientX, int clientY);
     // A left click where the mouse is, then a one-pixel move, and two quiet frames.
     void Click();
 

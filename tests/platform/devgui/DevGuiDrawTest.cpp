@@ -1,6 +1,6 @@
 // The developer GUI on a real window and GL context: a bar draws where its definition puts it
-// and disappears with its deletion; window events reach ImGui once each, and a key tapped between
-// two frames is seen.
+// and disappears with its deletion; window events reach ImGui once each, a key tapped between
+// two frames is seen, and ImGui's mouse is the one of the window's mouse messages.
 #include "platform/devgui/DevGui.h"
 
 #include "../gfx/GfxFixture.h"
@@ -43,8 +43,44 @@ protected:
         m_Gui.EndFrame();
     }
 
+    // One frame of SDL events, handed to the GUI as the window's messages, as the message pump
+    // hands them over. SDL's own mouse state never moves: pushed events bypass it, as it does not
+    // follow the pointer of a server fed through its test extension.
+    void FrameOfEvents(std::vector<SDL_Event> events)
+    {
+        m_Gui.BeginInputFrame();
+        for (SDL_Event& event : events)
+            ASSERT_EQ(1, SDL_PushEvent(&event));
+        win::Message message;
+        while (win::PeekMessage(message))
+            m_Gui.ProcessMessage(message);
+        Frame();
+    }
+
     devgui::DevGui m_Gui;
 };
+
+SDL_Event Motion(int x, int y, bool leftHeld = false)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+    return e;
+}
+
+SDL_Event LeftButton(bool down, int x, int y)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
 
 } // namespace
 
@@ -202,4 +238,36 @@ TEST_F(DevGuiDrawTest, KeysKeepTheirOrderOverInputFrames)
         m_Gui.BeginInputFrame();
         m_Gui.BeginInputFrame();
     }
+}
+
+// ImGui's pointer is the window's: with only the window's mouse events to go by, a number of a
+// bar drags with the pointer, and once the pointer has left the bar the panels want the mouse
+// neither where it is nor where it goes next in the same frame; a press back on the bar is theirs
+// before ImGui has seen the pointer there.
+TEST_F(DevGuiDrawTest, ThePanelsTakeThePointerFromTheWindowsMouseEvents)
+{
+    float number = 1.0f;
+    devgui::Panels& panels = m_Gui.GetPanels();
+    const devgui::BarId bar = panels.NewBar("Watch");
+    ASSERT_TRUE(panels.AddVarRW(bar, "Number", devgui::TYPE_FLOAT, &number, ""));
+    ASSERT_TRUE(panels.Define("Watch position='0 0' size='300 50'"));
+    FrameOfEvents({});
+    FrameOfEvents({Motion(60, 34)});
+    EXPECT_TRUE(m_Gui.WantsMouse()) << "the pointer is over the bar";
+    FrameOfEvents({LeftButton(true, 60, 34)});
+    for (int x = 64; x <= 84; x += 4)
+        FrameOfEvents({Motion(x, 34, true)});
+    FrameOfEvents({LeftButton(false, 84, 34)});
+    EXPECT_GT(number, 1.5f) << "the number did not follow the drag";
+
+    const float dragged = number;
+    FrameOfEvents({Motion(50, 80)});
+    EXPECT_FALSE(m_Gui.WantsMouse()) << "the pointer left the bar";
+    EXPECT_FALSE(m_Gui.WantsMouseAt(50, 80));
+    EXPECT_FALSE(m_Gui.WantsMouseAt(70, 90)) << "a point the pointer goes to next";
+    EXPECT_TRUE(m_Gui.WantsMouseAt(60, 34)) << "a point on the bar";
+    FrameOfEvents({LeftButton(true, 50, 80)});
+    FrameOfEvents({Motion(30, 90, true)});
+    FrameOfEvents({LeftButton(false, 30, 90)});
+    EXPECT_EQ(dragged, number) << "a drag away from the bar moved the number";
 }
