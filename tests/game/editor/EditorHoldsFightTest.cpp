@@ -130,6 +130,9 @@ TEST_F(EditorHoldsFightTest, TwoMinutesOfEditorOverWaveEnemiesFarFromThePlayerMo
     ASSERT_LT(heldMost, Game::CStragglerRecall::kRecallTime - 5.0f);
 
     OpenEditor();
+    // The frame that opened it was one of play: an entity's place follows its body's step at its
+    // next update.
+    Frame();
     const FightPicture opened = FightPicture::Take();
     testing::internal::CaptureStderr();
     for (int i = 0; i < 120 * 60; ++i)
