@@ -2,6 +2,7 @@
 // shuts down, each in its fixed order, and the label setters.
 #include "game/states/CPlayState.h"
 
+#include "core/CFrameClock.h"
 #include "core/Log.h"
 #include "debug/CDebugOutputManager.h"
 #include "frame/CGameManager.h"
@@ -190,18 +191,25 @@ void CPlayState::Update(float dt)
         UpdateLoadFailure(dt);
         return;
     }
-    CAttackPool::GetInstance().Update(dt);
-    CGameMaster::GetInstance().Update(dt);
-    CControllerManager::GetInstance().Update(dt);
+    // Under a state that holds the world still and updates this one too (the level editor) the
+    // fight stands: no attack, controller, wave or recall runs, and the entities are updated
+    // without time, so that they follow their bodies and draw while none of their clocks counts.
+    const bool worldHeld = Vesk::CFrameClock::GetInstance().IsWorldHeld();
+    if (!worldHeld) {
+        CAttackPool::GetInstance().Update(dt);
+        CGameMaster::GetInstance().Update(dt);
+        CControllerManager::GetInstance().Update(dt);
+    }
     CEntityFactory& factory = CEntityFactory::GetInstance();
-    factory.UpdateAll(dt);
+    factory.UpdateAll(worldHeld ? 0.0f : dt);
     CParticleManager::GetInstance().Update(dt);
     CSprite3DManager::GetInstance().Update(dt);
     factory.ProcessPendingDestroys();
     CGuiManager& gui = CGuiManager::GetInstance();
     gui.UpdateCursor();
     gui.SetCursorHidden(true);
-    CWaveManager::GetInstance().Update(dt);
+    if (!worldHeld)
+        CWaveManager::GetInstance().Update(dt);
     UpdateWaveText();
     UpdateFlyingTexts(dt);
     if (m_pSubStates)

@@ -12,7 +12,9 @@
 //   5. pending entity destroys             6. the cursor
 //   7. waves, the wave text, flying texts  8. the sub-state machine (banner, play, score screen)
 //   9. the sky, the editor's light, the debug lines
-// and afterwards game triggers, the physics step, animations and the camera.
+// and afterwards game triggers, the physics step, animations and the camera. Under the level
+// editor, which holds the world still and updates this state beneath it, steps 1 to 3 and the
+// waves are left out and the entities are updated without time: the fight stands.
 #pragma once
 
 #include "core/CFiniteStateMachine.h"

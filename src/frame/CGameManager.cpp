@@ -264,6 +264,7 @@ bool CGameManager::Update()
     // The top state decides whether the world steps in this frame (it is decided before the
     // update, which may queue requests but changes the stack only after the frame).
     const bool worldSteps = !m_States.back()->HoldsWorldStill();
+    CFrameClock::GetInstance().SetWorldHeld(!worldSteps);
 
     {
         CProfileScope section(FRAME_COLLISION);
@@ -505,6 +506,7 @@ void CGameManager::Shutdown()
     m_FrameCount = 0;
     CFrameClock::GetInstance().SetFrameIndex(0);
     CFrameClock::GetInstance().SetSteps(0.0f, 0.0f);
+    CFrameClock::GetInstance().SetWorldHeld(false);
     m_RestartPending = false;
     m_QuitPending = false;
     m_Status = StatusRun;
