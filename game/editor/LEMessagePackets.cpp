@@ -53,6 +53,41 @@ void Retarget(EntityHandle& handle, const EntityHandle& from, const EntityHandle
         handle = to;
 }
 
+// Whatever an edit, its undo or its redo changes reaches the level file with the next Save Recent:
+// each entity whose element the change rewrites is marked, a trigger whose links it changes
+// included, and the element of a name that leaves the level is listed for deletion.
+void MarkForSave(CEntity* entity)
+{
+    if (entity)
+        CLevelManager::GetInstance().AddRecentEntity(entity);
+}
+
+// The triggers that list the entity by name in their elements.
+void MarkHolders(const CEntity& entity)
+{
+    for (CGameTrigger* trigger : entity.GetTriggerLinks())
+        MarkForSave(trigger);
+}
+
+// An entity made (or made again) enters the level under its name, in place of an element the
+// name left for deletion.
+void EnterLevel(CEntity& entity)
+{
+    CLevelManager::GetInstance().ForgetNameToDelete(entity.GetName());
+    MarkForSave(&entity);
+    MarkHolders(entity);
+}
+
+// Destroys the entity: its element goes, and the triggers that held it are written without it.
+void LeaveLevel(CEntity& entity)
+{
+    CLevelManager& level = CLevelManager::GetInstance();
+    MarkHolders(entity);
+    level.AddNameToDelete(entity.GetName());
+    level.RemoveRecentEntity(&entity);
+    CEntityFactory::GetInstance().DestroyEntity(&entity);
+}
+
 } // namespace
 
 bool iLEMessagePacket::TakeReplacement(EntityHandle& from, EntityHandle& to)
@@ -98,7 +133,7 @@ void CreateEntityMessagePacket::Execute()
     // A redone creation makes a new entity: the edits recorded for the first one follow it.
     ReportReplacement(previous, m_ResultantEntity);
     entity->SetPrefabName(m_EntitySettingPrefabName);
-    CLevelManager::GetInstance().AddRecentEntity(entity);
+    EnterLevel(*entity);
     WriteEditorMessage("Entity successfully created.");
 }
 
@@ -113,8 +148,7 @@ void CreateEntityMessagePacket::Undo()
         WriteEditorMessage(kEditEntityGone);
         return;
     }
-    CLevelManager::GetInstance().RemoveRecentEntity(entity);
-    CEntityFactory::GetInstance().DestroyEntity(entity);
+    LeaveLevel(*entity);
     WriteEditorMessage("Undo entity creation successful.");
 }
 
@@ -153,10 +187,7 @@ void DeleteEntityMessagePacket::Execute()
     }
     m_Saved.Clear();
     entity->Save(m_Saved.NewRoot("entity"));
-    CLevelManager& level = CLevelManager::GetInstance();
-    level.AddNameToDelete(m_Name);
-    level.RemoveRecentEntity(entity);
-    CEntityFactory::GetInstance().DestroyEntity(entity);
+    LeaveLevel(*entity);
     m_Deleted = true;
     WriteEditorMessage("Entity deleted: " + m_Name);
 }
@@ -181,9 +212,7 @@ void DeleteEntityMessagePacket::Undo()
             trigger->AddSlaveEntity(entity, link.group);
     }
     m_Deleted = false;
-    CLevelManager& level = CLevelManager::GetInstance();
-    level.ForgetNameToDelete(m_Name);
-    level.AddRecentEntity(entity);
+    EnterLevel(*entity);
     const EntityHandle previous = m_Entity;
     m_Entity = EntityHandle(entity);
     ReportReplacement(previous, m_Entity);
@@ -220,6 +249,7 @@ void MoveEntityMessagePacket::Place(const CVector3D& position, const CVector3D& 
     }
     entity->SetPosition(position);
     entity->SetDirection(direction);
+    MarkForSave(entity);
     WriteEditorMessage(message + PositionText(position));
 }
 
@@ -250,8 +280,13 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
     // The name and the size are set only by an edit that changes them, so that undoing another
     // field keeps a name or size given meanwhile (a Save As renames entities it cannot save as
     // they are).
-    if (m_Old.name != m_New.name && entity->GetName() != properties.name)
+    if (m_Old.name != m_New.name && entity->GetName() != properties.name) {
+        // The element of the old name goes; the triggers holding the entity list the new one.
+        CLevelManager::GetInstance().AddNameToDelete(entity->GetName());
         entity->SetName(properties.name);
+        MarkHolders(*entity);
+    }
+    MarkForSave(entity);
     entity->SetPosition(properties.position);
     const bool resize = !SameVector(m_Old.dimensions, m_New.dimensions);
     const bool resized = !resize || SameVector(entity->GetDimensions(), properties.dimensions) ||
@@ -335,6 +370,8 @@ void LinkEntityMessagePacket::MakeLink(CGameTrigger& trigger, CEntity& linked)
         m_Made = !HoldsAsSlave(trigger, &linked, int(m_SlaveGroup));
         trigger.AddSlaveEntity(&linked, int(m_SlaveGroup));
     }
+    if (m_Made)
+        MarkForSave(&trigger);
 }
 
 void LinkEntityMessagePacket::Undo()
@@ -350,6 +387,7 @@ void LinkEntityMessagePacket::Undo()
     if (!m_Made)
         return;
     m_Made = false;
+    MarkForSave(trigger);
     if (m_LinkMode == 0) {
         trigger->RemoveTriggeringEntity(linked, false);
         return;
@@ -400,6 +438,7 @@ void UnlinkEntitiesMessagePacket::Execute()
         else
             trigger->RemoveSlaveGroup(m_SlaveGroup, false);
     }
+    MarkForSave(trigger);
     WriteEditorMessage("GameTrigger successfully unlinked connected entities");
 }
 
@@ -422,6 +461,7 @@ void UnlinkEntitiesMessagePacket::Undo()
         else
             trigger->AddSlaveEntity(entity, int(link.first));
     }
+    MarkForSave(trigger);
 }
 
 void UnlinkEntitiesMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)

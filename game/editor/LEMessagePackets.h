@@ -2,7 +2,10 @@
 // (Undo), reporting on the editor's message line. Packets refer to entities by checked handles:
 // an edit whose entity is gone reports so and changes nothing. Entities that a packet makes anew
 // (a redone creation, an undone deletion) get new serials; the packet reports the replacement so
-// that the history can point the other packets at the new entity.
+// that the history can point the other packets at the new entity. Whatever an Execute or an Undo
+// changes is written by the level manager's next recent-entity save: every entity whose element
+// it changes (a trigger whose links it changes included) becomes recent, and the name of an
+// element that goes (a deleted or renamed entity's) is listed for deletion.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR

@@ -52,9 +52,11 @@ void CGameTrigger::Save(Vesk::CXmlElement element)
     WriteVector(element, "dim", m_Dimensions);
 
     // The players join by the trigger's own flag, so they are not listed; a comma follows every
-    // name but the last entity's, which leaves a trailing comma when that one is a player.
+    // name but the last entity's, which leaves a trailing comma when that one is a player. The
+    // list and the flag are also written whenever the element holds them already (a trigger saved
+    // again over its element), so that none of their old values stays.
     const std::vector<CEntity*> triggering = GetTriggeringEntities();
-    if (!triggering.empty()) {
+    if (!triggering.empty() || element.GetAttribute("triggeringentnames")) {
         std::string names;
         for (size_t i = 0; i < triggering.size(); ++i) {
             if (triggering[i]->GetName() == "player")
@@ -71,7 +73,8 @@ void CGameTrigger::Save(Vesk::CXmlElement element)
                                         [](const CEntity* entity) { return entity->GetName() == "player"; });
     if (playerHeld != CGamePrefabSettings::GetInstance()
                           .GetGameTriggerSetting(GetType(), m_TriggerPrefabName)
-                          .m_PlayersAsTriggeringEnts)
+                          .m_PlayersAsTriggeringEnts ||
+        element.GetAttribute("playersastriggeringents"))
         element.SetAttribute("playersastriggeringents", playerHeld ? "1" : "0");
 
     const std::vector<std::pair<int, CEntity*>> slaves = GetSlaveEntries();

@@ -125,8 +125,6 @@ void CTerrain::SetOccupancy(unsigned index, unsigned char value)
     cell = value;
 }
 
-std::string CTerrain::GetMeshName() const { return m_Mesh ? m_Mesh->GetName() : std::string(); }
-
 void CTerrain::DrawEditorGrid() const
 {
     Vesk::CRenderer::GetInstance().DrawGrid(m_Origin, m_BlockSize, MAX_WIDTH, MAX_DEPTH, 128.0f, 128.0f, 128.0f,
@@ -154,6 +152,7 @@ void CTerrain::CreateNodes(const std::string& meshName)
         m_Mesh = m_OwnedMesh.get();
     }
     m_GeomNode->SetMesh(m_Mesh);
+    m_MeshName = m_Mesh ? m_Mesh->GetName() : std::string();
     if (m_Mesh)
         m_Mesh->SetTerrainFlag(1);
 }
@@ -171,6 +170,7 @@ void CTerrain::ReleaseMesh()
     else if (m_Mesh)
         Vesk::CResourceManager::GetInstance().UnloadMesh(m_Mesh->GetName());
     m_Mesh = nullptr;
+    m_MeshName.clear();
 }
 
 void CTerrain::AllocateGrids()

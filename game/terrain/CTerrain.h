@@ -119,7 +119,11 @@ public:
     // The model's ".vskc" text as the terrain stands, which SaveMesh writes; false, with a log
     // line naming the model, when the terrain has no mesh.
     bool MeshFileText(const std::string& name, std::string& text);
-    std::string GetMeshName() const;
+    // The name the model is saved under: the one it was loaded by, until SetMeshName gives it
+    // another (a level saved under a new name takes its terrain model along). The model stays
+    // cached under the name it was loaded by, which the terrain releases it by.
+    const std::string& GetMeshName() const { return m_MeshName; }
+    void SetMeshName(const std::string& name) { m_MeshName = name; }
     void DrawEditorGrid() const;
 
     // Replaces the body by one built from the grid: static, in the floor group, colliding with
@@ -213,6 +217,7 @@ private:
     SceneRootNode m_TransformNode;
     Vesk::CGeomNode* m_GeomNode = nullptr;
     CVeskCubeMesh* m_Mesh = nullptr;
+    std::string m_MeshName;
     // Zero-filled memory from the system: the pages of cells that never hold a block are never
     // touched, so a ground a few blocks high costs only its own heights of the 40 MB.
     struct FreeMemory {

@@ -57,7 +57,8 @@ public:
     // entity of the level called by a name the wave manager gives its own is renamed to a free
     // name first (GetRenamedBySave). Refused (false, with a line) when there is no terrain; on
     // failure every file is as it was, the previous level name and document stay, and the renamed
-    // entities get their names back.
+    // entities get their names back. Once it succeeds the level saved to is the level edited:
+    // every later save (the terrain model's included) writes its files.
     bool SaveLevel(const std::string& levelName);
     // The files of the level of that name, the ones SaveLevel writes (relative to the game's folder).
     struct LevelFiles {

@@ -203,6 +203,8 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         return false;
     }
     MakeCubeMeshListings(listings);
+    // From now on the level edited is the one saved to: later saves write its files.
+    m_Terrain->SetMeshName(terrainName);
     m_Document = std::move(document);
     m_LevelName = levelName;
     m_RecentEntities.clear();

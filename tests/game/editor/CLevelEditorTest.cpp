@@ -320,24 +320,6 @@ TEST_F(CLevelEditorTest, SaveAsWritesIntoTheLevelsFolderAndSaysWhatHappened)
     EXPECT_EQ(terraintest::V(PositionOf(moved)), terraintest::V(CVector3D(40.0f, 30.0f, 20.0f)));
 }
 
-// The size and a hash of the bytes of each file of the level (level file, terrain model, wall,
-// height map, wave file), "" for a missing one: short to print when they differ.
-std::vector<std::string> LevelBytes(const testsupport::ScratchDir& dir, const std::string& level)
-{
-    std::vector<std::string> bytes;
-    for (const std::string& path :
-         {"assets/levels/" + level + ".xml", "assets/meshes/" + level + "terrain.vskc",
-          "assets/meshes/" + level + "terrainWALL.vskc", "assets/meshes/" + level + "terrainHM.dat",
-          "assets/scripts/wave/" + level + ".xml"})
-        if (testsupport::FileExists(dir.File(path))) {
-            const std::string read = testsupport::ReadFile(dir.File(path));
-            bytes.push_back(std::to_string(read.size()) + ":" + std::to_string(std::hash<std::string>()(read)));
-        } else {
-            bytes.push_back("");
-        }
-    return bytes;
-}
-
 // Save As through the real dialog, the name typed and Enter struck: the dialog asks before the
 // save replaces any file of the level it will write - the typed name made a level name, in the
 // levels folder - names that level, and the level's files keep their bytes until the answer is
@@ -382,24 +364,24 @@ TEST_F(CLevelEditorTest, SaveAsAsksBeforeItReplacesTheLevelItWrites)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
         MoveSomething(CVector3D(x += 2.0f, 30.0f, 20.0f));
-        const std::vector<std::string> before = LevelBytes(m_Dir, row.level);
+        const auto before = leveltest::LevelBytes(m_Dir, row.level);
         saveAs(row.typed);
         const std::string saved = "Level saved as " + row.level + ".xml";
         if (!row.exists) {
             EXPECT_FALSE(dialog.IsShowing());
             EXPECT_EQ(Line27(), saved);
-            EXPECT_NE(LevelBytes(m_Dir, row.level), before);
+            EXPECT_NE(leveltest::LevelBytes(m_Dir, row.level), before);
             continue;
         }
         ASSERT_EQ(dialog.GetBrowser().GetOutcome(), dialogs::FileBrowser::Outcome::AskOverwrite);
         EXPECT_NE(dialog.GetBrowser().GetQuestion().find("\"" + row.level + "\""), std::string::npos)
             << dialog.GetBrowser().GetQuestion();
         Frame();
-        EXPECT_EQ(LevelBytes(m_Dir, row.level), before);
+        EXPECT_EQ(leveltest::LevelBytes(m_Dir, row.level), before);
         dialog.GetBrowser().AnswerOverwrite(false);
         Frame();
         EXPECT_TRUE(dialog.IsShowing()) << "no: the dialog stays for another name";
-        EXPECT_EQ(LevelBytes(m_Dir, row.level), before);
+        EXPECT_EQ(leveltest::LevelBytes(m_Dir, row.level), before);
         dialog.GetBrowser().Confirm(); // OK again: the question took the path field's focus
         Frame();
         ASSERT_EQ(dialog.GetBrowser().GetOutcome(), dialogs::FileBrowser::Outcome::AskOverwrite);
@@ -407,19 +389,19 @@ TEST_F(CLevelEditorTest, SaveAsAsksBeforeItReplacesTheLevelItWrites)
         Frame();
         EXPECT_FALSE(dialog.IsShowing());
         EXPECT_EQ(Line27().rfind(saved, 0), 0u) << Line27();
-        EXPECT_NE(LevelBytes(m_Dir, row.level), before);
+        EXPECT_NE(leveltest::LevelBytes(m_Dir, row.level), before);
     }
 
     // The yes given, the save fails at its last file: every file stays and the line says so.
     MoveSomething(CVector3D(20.0f, 30.0f, 20.0f));
-    const std::vector<std::string> before = LevelBytes(m_Dir, "purpleroom");
+    const auto before = leveltest::LevelBytes(m_Dir, "purpleroom");
     std::filesystem::create_directories(m_Dir.File("assets/levels/purpleroom.xml.tmp/inside"));
     saveAs("purpleroom");
     ASSERT_EQ(dialog.GetBrowser().GetOutcome(), dialogs::FileBrowser::Outcome::AskOverwrite);
     dialog.GetBrowser().AnswerOverwrite(true);
     Frame();
     EXPECT_EQ(Line27(), "Level not saved as purpleroom.xml");
-    EXPECT_EQ(LevelBytes(m_Dir, "purpleroom"), before);
+    EXPECT_EQ(leveltest::LevelBytes(m_Dir, "purpleroom"), before);
 }
 
 // A designer's session through the menu bar: over level 1, an entity is created and moved, the

@@ -51,22 +51,11 @@ std::multiset<std::string> TriggeringNames(const std::string& trigger)
     return names;
 }
 
-Game::CLevelEditorMessageSystem& History() { return Game::CLevelEditorMessageSystem::GetInstance(); }
-Game::CEntityFactory& Factory() { return Game::CEntityFactory::GetInstance(); }
+using editortest::CreateCrate;
+using editortest::Delete;
+using editortest::Link;
 
-// A crate made through the history; its name.
-std::string CreateCrate()
-{
-    auto packet = std::make_unique<Game::CreateEntityMessagePacket>();
-    packet->m_EntityType = Game::DESTRUCTIBLE_OBJECT;
-    packet->m_EntitySettingPrefabName = "crate";
-    packet->m_EntitySetting.m_StartPosition = CVector3D(30.0f, 12.0f, 30.0f);
-    Game::CreateEntityMessagePacket* creation = packet.get();
-    History().AddMessage(std::move(packet));
-    Game::CEntity* made = creation->m_ResultantEntity.Get();
-    EXPECT_NE(made, nullptr);
-    return made ? made->GetName() : "";
-}
+Game::CEntityFactory& Factory() { return Game::CEntityFactory::GetInstance(); }
 
 // A crate made outside the history, under any name.
 Game::CEntity* PlaceCrate(const std::string& name)
@@ -78,17 +67,6 @@ Game::CEntity* PlaceCrate(const std::string& name)
     crate->SetName(name);
     return crate;
 }
-
-// The entity linked to the trigger as a triggering entity, through the history.
-void LinkAsTriggering(Game::CEntity* entity, const std::string& trigger)
-{
-    auto link = std::make_unique<Game::LinkEntityMessagePacket>();
-    link->m_FirstEntity = Game::EntityHandle(entity);
-    link->m_SecondEntity = Game::EntityHandle(Factory().GetEntityByName(trigger));
-    History().AddMessage(std::move(link));
-}
-
-void Delete(Game::CEntity* entity) { History().AddMessage(std::make_unique<Game::DeleteEntityMessagePacket>(entity)); }
 
 class EditorSaveNamesTest : public editortest::EditorStateFixture {
 protected:
@@ -158,7 +136,7 @@ TEST_F(EditorSaveNamesTest, ANameADeleteFreesIsNotGivenToANewEntityWhileTheLevel
     const std::string next = kCrateStem + std::to_string(Factory().GetCreationCount(Game::DESTRUCTIBLE_OBJECT));
     Game::CEntity* linked = Factory().GetEntityByName("crate0");
     linked->SetName(next);
-    LinkAsTriggering(linked, "startcheer");
+    Link(linked, "startcheer");
     ASSERT_EQ(SaveAsLevel("freed.xml"), "Level saved as freed.xml");
     ASSERT_EQ(SavedElements(LevelFile("freed.xml"), "triggeringentnames").find("startcheer")->second, next);
 
@@ -216,7 +194,7 @@ TEST_F(EditorSaveNamesTest, SaveAsRenamesNamesALinkListCannotHoldAndKeepsTheirLi
     for (const auto& row : rows) {
         odd.push_back(PlaceCrate(row.name));
         ASSERT_EQ(odd.back()->GetName(), row.name);
-        LinkAsTriggering(odd.back(), "startcheer");
+        Link(odd.back(), "startcheer");
     }
     const std::string line = SaveAsLevel("odd.xml");
     EXPECT_EQ(line.rfind("Level saved as odd.xml; ", 0), 0u) << line;

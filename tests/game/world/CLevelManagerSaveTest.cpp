@@ -139,21 +139,11 @@ TEST_F(CLevelManagerSaveTest, SaveAsThatCannotWriteAFileWritesNoLevel)
     }
 }
 
-// The size and a hash of the bytes of every file a Save As under the level's name writes, by path
-// ("" for a missing file): short to print when they differ.
+// The bytes of every file a Save As under the level's name writes, the models' list included.
 std::map<std::string, std::string> FilesOfLevel(const testsupport::ScratchDir& dir, const std::string& level)
 {
-    std::map<std::string, std::string> files;
-    for (const std::string& path :
-         {"assets/levels/" + level + ".xml", "assets/meshes/" + level + "terrain.vskc",
-          "assets/meshes/" + level + "terrainWALL.vskc", "assets/meshes/" + level + "terrainHM.dat",
-          "assets/scripts/wave/" + level + ".xml", std::string("assets/meshes.xml")})
-        if (testsupport::FileExists(dir.File(path))) {
-            const std::string bytes = testsupport::ReadFile(dir.File(path));
-            files[path] = std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>()(bytes));
-        } else {
-            files[path] = "";
-        }
+    std::map<std::string, std::string> files = leveltest::LevelBytes(dir, level);
+    files["assets/meshes.xml"] = leveltest::FileDigest(dir, "assets/meshes.xml");
     return files;
 }
 

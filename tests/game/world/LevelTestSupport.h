@@ -13,6 +13,11 @@
 #include "game/world/CLevelManager.h"
 #include "game/world/TypeRegistration.h"
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace leveltest {
 
 class LevelFixture : public terraintest::TerrainFixture {
@@ -57,5 +62,27 @@ protected:
         return names;
     }
 };
+
+// The size and a hash of the file's bytes, "" for a missing file: short to print when they differ.
+inline std::string FileDigest(const testsupport::ScratchDir& dir, const std::string& path)
+{
+    if (!testsupport::FileExists(dir.File(path)))
+        return "";
+    const std::string bytes = testsupport::ReadFile(dir.File(path));
+    return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>()(bytes));
+}
+
+// FileDigest of each file of the level (level file, terrain model, wall, height map, wave file),
+// by path.
+inline std::map<std::string, std::string> LevelBytes(const testsupport::ScratchDir& dir, const std::string& level)
+{
+    std::map<std::string, std::string> bytes;
+    for (const std::string& path :
+         {"assets/levels/" + level + ".xml", "assets/meshes/" + level + "terrain.vskc",
+          "assets/meshes/" + level + "terrainWALL.vskc", "assets/meshes/" + level + "terrainHM.dat",
+          "assets/scripts/wave/" + level + ".xml"})
+        bytes[path] = FileDigest(dir, path);
+    return bytes;
+}
 
 } // namespace leveltest

@@ -1,0 +1,221 @@
+// The level on disk is the level in the editor. After a Save As the level edited is the one saved
+// to: every later save writes its files and leaves those of the level the editor was opened on
+// byte for byte. Whatever an edit, its undo or its redo changes reaches the file with the next
+// Save Recent, the links of the triggers it relinks or unlinks included: played again, the level
+// holds what the editor showed at the save.
+#include "EditorStateFixture.h"
+#include "EditorTestSupport.h"
+
+#include "game/base/GameEnums.h"
+#include "game/editor/LEMessagePackets.h"
+#include "game/entities/CGameTrigger.h"
+#include "game/terrain/CTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using editortest::CreateCrate;
+using editortest::Delete;
+using editortest::Link;
+
+// Level 1, the level the editor opens on.
+constexpr const char* kOpened = "arena2";
+
+Game::CEntityFactory& Factory() { return Game::CEntityFactory::GetInstance(); }
+Game::CEntity* Named(const std::string& name) { return Factory().GetEntityByName(name); }
+
+// The level as the editor shows it: every entity of the level by name; a crate with its position,
+// a trigger with the names it holds, triggering and by slave group, each list sorted.
+std::map<std::string, std::string> Shown()
+{
+    std::map<std::string, std::string> shown;
+    for (const auto& [name, entity] : Factory().GetLiveEntities()) {
+        if (entity->IsTransient())
+            continue;
+        std::ostringstream text;
+        if (entity->GetType() == Game::DESTRUCTIBLE_OBJECT) {
+            const CVector3D p = entity->GetPosition();
+            text << p.x << "," << p.y << "," << p.z;
+        }
+        if (const auto* trigger = dynamic_cast<const Game::CGameTrigger*>(entity)) {
+            std::vector<std::string> held;
+            for (const Game::CEntity* linked : trigger->GetTriggeringEntities())
+                held.push_back("triggering " + linked->GetName());
+            for (const auto& [group, linked] : trigger->GetSlaveEntries())
+                held.push_back("slave" + std::to_string(group) + " " + linked->GetName());
+            std::sort(held.begin(), held.end());
+            for (const std::string& link : held)
+                text << link << "; ";
+        }
+        shown[name] = text.str();
+    }
+    return shown;
+}
+
+class EditorSavedLevelTest : public editortest::EditorStateFixture {
+protected:
+    // Leaves the editor, plays the level of that name afresh from its file and opens the editor
+    // over it.
+    void EditLevel(const std::string& level)
+    {
+        PlaySavedLevel(level + ".xml");
+        ASSERT_EQ(Levels().GetLevelName(), level);
+        OpenEditor();
+    }
+};
+
+// Open level 1, Save As under a new name or over another level (the dialog's question answered
+// yes: the scripted dialog chooses it at once), edit what the save covers and save: the save
+// reports success, every file of level 1 keeps its bytes, and the level saved to, played again,
+// holds the edit.
+TEST_F(EditorSavedLevelTest, EverySaveAfterASaveAsWritesTheLevelSavedTo)
+{
+    Play(1);
+    ASSERT_EQ(Levels().GetLevelName(), kOpened);
+    const auto opened = leveltest::LevelBytes(m_Dir, kOpened);
+    const CVector3D moved(72.0f, 9.0f, 36.0f);
+    Game::BlockPosition built;
+    std::string made;
+    const struct {
+        const char* what;
+        std::function<void(const std::string& target)> editAndSave;
+        std::string line;
+        std::function<void()> check; // on the level saved to, played again
+    } saves[] = {
+        {"Save Terrain: a block built",
+         [&built](const std::string&) {
+             built = Game::BlockPosition(12, 12, 0);
+             ASSERT_TRUE(Levels().GetTerrain()->FindColumnTop(built));
+             auto packet = std::make_unique<Game::TerrainMessagePacket>();
+             packet->m_Positions = {built};
+             packet->m_Colour = CVector3D(255.0f, 0.0f, 0.0f);
+             History().AddMessage(std::move(packet));
+             Editor().SaveTerrain();
+         },
+         "Terrain Saved",
+         [&built] {
+             ASSERT_TRUE(Levels().GetTerrain()->IsOccupied(built));
+             EXPECT_EQ(terraintest::V(Levels().GetTerrain()->GetColour(built)),
+                       terraintest::V(CVector3D(255.0f, 0.0f, 0.0f)));
+         }},
+        {"Save Recent: a crate made",
+         [&made](const std::string&) {
+             made = CreateCrate();
+             Editor().SaveRecent();
+         },
+         "Recently added/removed Entities Saved", [&made] { EXPECT_NE(Named(made), nullptr) << made; }},
+        {"Save Entity: a crate moved",
+         [&moved](const std::string&) {
+             Named("crate0")->SetPosition(moved);
+             Editor().SelectEntity(Named("crate0"));
+             Editor().SaveEntity();
+         },
+         "Entity Saved: crate0", [&moved] { EXPECT_EQ(terraintest::V(PositionOf("crate0")), terraintest::V(moved)); }},
+        {"a second Save As: a crate moved",
+         [this, &moved](const std::string& target) {
+             Named("crate0")->SetPosition(moved);
+             SaveAsLevel(target + ".xml");
+         },
+         "", [&moved] { EXPECT_EQ(terraintest::V(PositionOf("crate0")), terraintest::V(moved)); }},
+    };
+    bool first = true;
+    for (const std::string target : {"designer7", "purpleroom"})
+        for (const auto& save : saves) {
+            SCOPED_TRACE(save.what + (" after a Save As as " + target));
+            if (!std::exchange(first, false))
+                EditLevel(kOpened);
+            else
+                OpenEditor();
+            ASSERT_EQ(SaveAsLevel(target + ".xml"), "Level saved as " + target + ".xml");
+            save.editAndSave(target);
+            EXPECT_EQ(Line27(), save.line.empty() ? "Level saved as " + target + ".xml" : save.line);
+            EXPECT_EQ(leveltest::LevelBytes(m_Dir, kOpened), opened);
+            EditLevel(target);
+            save.check();
+        }
+}
+
+// Edits through the history over a trigger holding crate0 as a triggering entity and crate1 as a
+// slave; after the level is saved as "links", each edit is saved, undone and saved (a deletion
+// undone gives the trigger its link back), also redone and saved again, or saved as before the
+// undo: played again, the level is the level the editor showed at the last save.
+TEST_F(EditorSavedLevelTest, WhatAnUndoOrRedoChangesReachesTheFileWithTheNextSaveRecent)
+{
+    const auto unlink = [](bool triggering) {
+        auto packet = std::make_unique<Game::UnlinkEntitiesMessagePacket>();
+        packet->m_Trigger = Game::EntityHandle(Named("startcheer"));
+        packet->m_Triggering = triggering;
+        History().AddMessage(std::move(packet));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"crate1 linked as a triggering entity", [] { Link(Named("crate1"), "startcheer"); }},
+        {"trampoline0 linked as a slave", [] { Link(Named("trampoline0"), "startcheer", 1, 2); }},
+        {"every triggering entity unlinked", [&unlink] { unlink(true); }},
+        {"every slave unlinked", [&unlink] { unlink(false); }},
+        {"crate0 renamed",
+         [] {
+             auto packet = std::make_unique<Game::EntityPropertiesMessagePacket>(Named("crate0"));
+             packet->m_New.name = "renamedcrate";
+             History().AddMessage(std::move(packet));
+         }},
+        {"crate0, a triggering entity, deleted", [] { Delete(Named("crate0")); }},
+        {"crate1, a slave, deleted", [] { Delete(Named("crate1")); }},
+        {"a crate made", [] { CreateCrate(); }},
+        {"crate0 moved",
+         [] {
+             auto packet = std::make_unique<Game::MoveEntityMessagePacket>();
+             packet->m_Entity = Game::EntityHandle(Named("crate0"));
+             packet->m_OldPosition = PositionOf("crate0");
+             packet->m_NewPosition = CVector3D(64.0f, 9.0f, 40.0f);
+             packet->m_OldDirection = packet->m_NewDirection = Named("crate0")->GetDirection();
+             History().AddMessage(std::move(packet));
+         }},
+    };
+    // R Save Recent, U undo, D redo, A Save As "links" again.
+    const char* const sequences[] = {"RUR", "RURDR", "AUR"};
+    Play(1);
+    bool first = true;
+    for (const auto& edit : edits)
+        for (const std::string steps : sequences) {
+            SCOPED_TRACE(edit.what + (", then " + steps));
+            if (!std::exchange(first, false))
+                EditLevel(kOpened);
+            else
+                OpenEditor();
+            auto* cheer = dynamic_cast<Game::CGameTrigger*>(Named("startcheer"));
+            ASSERT_NE(cheer, nullptr);
+            cheer->AddTriggeringEntity(Named("crate0"));
+            cheer->AddSlaveEntity(Named("crate1"), 1);
+            ASSERT_EQ(SaveAsLevel("links.xml"), "Level saved as links.xml");
+            const size_t history = History().GetHistorySize();
+            edit.edit();
+            ASSERT_EQ(History().GetHistorySize(), history + 1);
+            for (const char step : steps) {
+                if (step == 'R') {
+                    Editor().SaveRecent();
+                    EXPECT_EQ(Line27(), "Recently added/removed Entities Saved");
+                } else if (step == 'A') {
+                    EXPECT_EQ(SaveAsLevel("links.xml"), "Level saved as links.xml");
+                } else {
+                    step == 'U' ? History().Undo() : History().Redo();
+                }
+            }
+            const std::map<std::string, std::string> shown = Shown();
+            EditLevel("links");
+            EXPECT_EQ(Shown(), shown);
+        }
+}
+
+} // namespace
