@@ -97,7 +97,9 @@ void AddElement(Image& image, const Vesk::CXmlElement& element)
         std::string joined;
         for (const std::string& linked : names)
             joined += (joined.empty() ? "" : ",") + linked;
-        attributes[key] = joined;
+        // An empty list reads as no list.
+        if (!joined.empty())
+            attributes[key] = joined;
     }
     const auto [entry, added] = image.emplace(name, attributes);
     if (!added)
@@ -108,14 +110,17 @@ void AddElement(Image& image, const Vesk::CXmlElement& element)
 // load resolves them.
 Attributes LinksWithin(Attributes attributes, const Image& image)
 {
-    for (auto& [key, value] : attributes) {
-        if (!IsLinkList(key))
+    for (auto it = attributes.begin(); it != attributes.end();) {
+        if (!IsLinkList(it->first)) {
+            ++it;
             continue;
+        }
         std::string kept;
-        for (const std::string& linked : Game::SplitTrimmed(value, ","))
+        for (const std::string& linked : Game::SplitTrimmed(it->second, ","))
             if (image.count(linked))
                 kept += (kept.empty() ? "" : ",") + linked;
-        value = kept;
+        it->second = kept;
+        it = kept.empty() ? attributes.erase(it) : std::next(it);
     }
     return attributes;
 }
