@@ -1,0 +1,787 @@
+// A seeded model check of the editor's saves. Each stream opens one of the
+// game's levels in the editor, over the scratch copy of the assets, and runs a
+// random session through the editor's own entry points (the packets its tools
+// and panels make, the Delete key, the linker's and the spatials tool's
+// actions, the menu's undo, redo and saves, the Save As dialog answered with a
+// new name, a yes or a no, Reset): creations, deletions, moves, renames,
+// resizes, links, unlinks, terrain edits, undo, redo, every save and now and
+// then a reload.
+//
+// The model is what the editor shows and what of it each save covers. Save As
+// covers everything, Save Entity the selected entity's element, Save Terrain
+// the terrain model, Save Recent the elements that creations, deletions, undos
+// and redos changed (a deleted entity's name also leaves the link lists). A
+// move, rename, resize, link or unlink is covered by Save As and Save Entity
+// only: after a Save Recent the element it changed may hold either form until a
+// save writes it whole or the level is reloaded. After every save, and at the
+// end, the level file read as a reload reads it (link names that no element
+// holds are dropped) holds, for every element the model is sure of, what the
+// editor showed when a save that covers it last wrote it; the terrain model
+// holds the terrain as the last Save As or Save Terrain found it; no file of
+// any other level has changed unless a Save As over that level was answered
+// yes; no ".tmp" or ".old" file is left. A reload shows exactly what the file
+// holds. THRUMMOCK_SAVE_STREAMS sets how many streams run, THRUMMOCK_SAVE_SEED
+// the first stream's seed (a failure names its seed and its steps).
+#include "EditorStateFixture.h"
+
+#include "game/base/GameEnums.h"
+#include "game/editor/CLELinker.h"
+#include "game/editor/CLESpatialsTool.h"
+#include "game/editor/EditorTriggers.h"
+#include "game/editor/EntityNames.h"
+#include "game/editor/LEMessagePackets.h"
+#include "game/entities/CGameTrigger.h"
+#include "game/entities/EntityXml.h"
+#include "game/terrain/CTerrain.h"
+
+#include "core/CXmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An element's tag and attributes but its name; a link list as its names,
+// sorted.
+using Attributes = std::map<std::string, std::string>;
+// The level's entities by name, as a file holds them or as the editor writes
+// them.
+using Image = std::map<std::string, Attributes>;
+
+constexpr const char* kStartLevels[] = {"arena2", "emeraldroom", "purpleroom", "testarena"};
+
+int EnvironmentNumber(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
+}
+
+bool IsLinkList(const std::string& attribute)
+{
+    const std::vector<std::string>& lists = Game::LinkListAttributes();
+    return std::find(lists.begin(), lists.end(), attribute) != lists.end();
+}
+
+void AddElement(Image& image, const Vesk::CXmlElement& element)
+{
+    const char* name = element.GetAttribute("name");
+    if (!name)
+        return;
+    Attributes attributes{{"(tag)", element.GetName()}};
+    for (const auto& [key, value] : element.GetAttributes()) {
+        if (key == "name")
+            continue;
+        if (!IsLinkList(key)) {
+            attributes[key] = value;
+            continue;
+        }
+        std::vector<std::string> names = Game::LinkListNames(value);
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const std::string& linked : names)
+            joined += (joined.empty() ? "" : ",") + linked;
+        // An empty list reads as no list.
+        if (!joined.empty())
+            attributes[key] = joined;
+    }
+    const auto [entry, added] = image.emplace(name, attributes);
+    if (!added)
+        entry->second["(copies)"] += "+";
+}
+
+// The attributes with the link lists cut to the names the image holds, as a
+// load resolves them.
+Attributes LinksWithin(Attributes attributes, const Image& image)
+{
+    for (auto it = attributes.begin(); it != attributes.end();) {
+        if (!IsLinkList(it->first)) {
+            ++it;
+            continue;
+        }
+        std::string kept;
+        for (const std::string& linked : Game::SplitTrimmed(it->second, ","))
+            if (image.count(linked))
+                kept += (kept.empty() ? "" : ",") + linked;
+        it->second = kept;
+        it = kept.empty() ? attributes.erase(it) : std::next(it);
+    }
+    return attributes;
+}
+
+// The shown entities with each coordinate that lies within half a unit of the
+// saved one taken as saved: the first frames of play let a character settle on
+// the ground.
+Image Settled(Image shown, const Image& saved)
+{
+    for (auto& [name, attributes] : shown) {
+        const auto file = saved.find(name);
+        if (file == saved.end())
+            continue;
+        for (const char* key : {"posX", "posY", "posZ"}) {
+            const auto now = attributes.find(key);
+            const auto was = file->second.find(key);
+            if (now != attributes.end() && was != file->second.end() &&
+                std::fabs(std::atof(now->second.c_str()) - std::atof(was->second.c_str())) <= 0.5)
+                now->second = was->second;
+        }
+    }
+    return shown;
+}
+
+std::string Describe(const Attributes& attributes)
+{
+    std::string text;
+    for (const auto& [key, value] : attributes)
+        text += " " + key + "=\"" + value + "\"";
+    return text;
+}
+
+// Every entity of the level as the editor writes it.
+Image EditorImage()
+{
+    Image image;
+    Vesk::CXmlDocument scratch;
+    Vesk::CXmlElement root = scratch.NewRoot("Level");
+    for (const auto& [name, entity] : Game::CEntityFactory::GetInstance().GetLiveEntities()) {
+        if (entity->IsTransient())
+            continue;
+        Vesk::CXmlElement element =
+            root.AddChildElement(Game::IsEntityElementType(entity->GetType()) ? "entity" : "spatial");
+        entity->Save(element);
+        AddElement(image, element);
+    }
+    return image;
+}
+
+// The names whose elements differ between the two images.
+std::set<std::string> Changed(const Image& before, const Image& after)
+{
+    std::set<std::string> names;
+    for (const Image* image : {&before, &after})
+        for (const auto& entry : *image) {
+            const auto other = (image == &before ? after : before).find(entry.first);
+            if (other == (image == &before ? after : before).end() || other->second != entry.second)
+                names.insert(entry.first);
+        }
+    return names;
+}
+
+struct LevelFile {
+    bool loaded = false;
+    std::string levelName, meshName;
+    Image entities;
+};
+
+LevelFile ReadLevelFile(const std::string& path)
+{
+    LevelFile file;
+    Vesk::CXmlDocument document;
+    if (!document.Load(path))
+        return file;
+    file.loaded = true;
+    for (Vesk::CXmlElement e = document.GetRoot().FirstChildElement(); e != nullptr; ++e) {
+        const std::string tag = e.GetName();
+        if (tag == "entity" || tag == "spatial")
+            AddElement(file.entities, e);
+        else if (const char* name = e.GetAttribute("levelname"); tag == "properties" && name)
+            file.levelName = name;
+        else if (const char* mesh = e.GetAttribute("meshname"); tag == "terrain" && mesh)
+            file.meshName = mesh;
+    }
+    return file;
+}
+
+// The folders the saves write into: the levels, the models (terrains among
+// them), the wave files; and the models' listing.
+constexpr const char* kSavedFolders[] = {"assets/levels", "assets/meshes", "assets/scripts/wave"};
+constexpr const char* kModelList = "assets/meshes.xml";
+
+// A file's bytes (shared by the readings that found it unchanged), and its size and time of
+// change, which tell whether it must be read again.
+struct FileBytes {
+    std::uintmax_t size = 0;
+    fs::file_time_type changed;
+    std::shared_ptr<const std::string> bytes;
+    bool operator==(const FileBytes& other) const { return *bytes == *other.bytes; }
+    bool operator!=(const FileBytes& other) const { return !(*this == other); }
+};
+// Files by their path under the run directory.
+using Files = std::map<std::string, FileBytes>;
+
+// Every file a save may touch; a file whose size and time of change are as the
+// earlier reading found them is taken from it.
+Files SavedFiles(const testsupport::ScratchDir& dir, const Files& earlier)
+{
+    Files files;
+    const auto add = [&](const fs::path& path) {
+        std::error_code error;
+        FileBytes file{fs::file_size(path, error), fs::last_write_time(path, error), nullptr};
+        const std::string key = fs::relative(path, dir.Path()).string();
+        const auto known = earlier.find(key);
+        file.bytes = known != earlier.end() && known->second.size == file.size && known->second.changed == file.changed
+                         ? known->second.bytes
+                         : std::make_shared<const std::string>(testsupport::ReadFile(path.string()));
+        files[key] = std::move(file);
+    };
+    for (const char* folder : kSavedFolders) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(dir.File(folder), error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_regular_file())
+                add(it->path());
+    }
+    add(dir.File(kModelList));
+    return files;
+}
+
+class EditorSaveModelTest : public editortest::EditorStateFixture {
+protected:
+    // One random session and the model of it; the faults it found, empty when
+    // none.
+    std::vector<std::string> RunStream(unsigned seed, int steps)
+    {
+        m_Random.seed(seed);
+        m_Steps.clear();
+        m_Faults.clear();
+        m_Counter = 0;
+        StartLevel(kStartLevels[Pick(std::size(kStartLevels))]);
+        for (int i = 0; i < steps && m_Faults.empty() && !HasFatalFailure(); ++i)
+            Step();
+        if (m_Faults.empty() && !HasFatalFailure())
+            CheckSaved("the end");
+        return m_Faults;
+    }
+
+    std::string StepList() const
+    {
+        std::string text;
+        for (size_t i = 0; i < m_Steps.size(); ++i)
+            text += "\n  " + std::to_string(i) + ". " + m_Steps[i];
+        return text;
+    }
+
+    Files m_Pristine;
+
+private:
+    size_t Pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(m_Random); }
+    int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
+    void Note(const std::string& step) { m_Steps.push_back(step); }
+    void Fault(const std::string& what) { m_Faults.push_back(what); }
+    std::string LevelPath(const std::string& level) const { return m_Dir.File("assets/levels/" + level + ".xml"); }
+
+    // The level's files as the assets have them, then the level opened in the
+    // editor afresh.
+    void StartLevel(const std::string& level)
+    {
+        const Files now = SavedFiles(m_Dir, m_Files);
+        for (const auto& [path, file] : now)
+            if (!m_Pristine.count(path))
+                fs::remove(m_Dir.File(path));
+        for (const auto& [path, file] : m_Pristine)
+            if (const auto it = now.find(path); it == now.end() || it->second != file)
+                testsupport::WriteFile(m_Dir.File(path), *file.bytes);
+        Note("open " + level);
+        if (GameManager().GetStateCount() == 0) {
+            Levels().SetLevelFileName(LevelPath(level));
+            Play(0);
+        } else {
+            m_Dialogs->QueueChoice(LevelPath(level));
+            Editor().Load();
+            dialogs::GetFileDialogs().Update();
+            Frame();
+        }
+        OpenEditor();
+        m_Level = level;
+        m_Files = SavedFiles(m_Dir, m_Files);
+        m_Terrain = *m_Files.at(Game::CLevelManager::GetLevelFiles(level).terrain).bytes;
+        m_TerrainWritten = false;
+        TakeAsSaved(ReadLevelFile(LevelPath(level)).entities);
+    }
+
+    // What the file holds now: after the level loaded, or a save of everything.
+    void TakeAsSaved(const Image& saved)
+    {
+        m_Expected = saved;
+        m_Uncertain.clear();
+        m_Recent.clear();
+        m_Uncovered.clear();
+    }
+
+    // Live entities of the level a step may pick, sorted by name.
+    std::vector<Game::CEntity*> Candidates(bool (*keep)(const Game::CEntity&))
+    {
+        std::vector<Game::CEntity*> picked;
+        for (const auto& [name, entity] : Factory().GetLiveEntities())
+            if (!entity->IsTransient() && name != "player" && keep(*entity))
+                picked.push_back(entity);
+        return picked;
+    }
+
+    Game::CEntity* PickEntity(bool (*keep)(const Game::CEntity&) = [](const Game::CEntity&) { return true; })
+    {
+        const std::vector<Game::CEntity*> picked = Candidates(keep);
+        return picked.empty() ? nullptr : picked[Pick(picked.size())];
+    }
+
+    Game::CEntity* PickLinked()
+    {
+        Game::CEntity* linked = PickEntity([](const Game::CEntity& e) { return !e.GetTriggerLinks().empty(); });
+        return linked ? linked : PickEntity();
+    }
+
+    static bool IsTrigger(const Game::CEntity& e) { return dynamic_cast<const Game::CGameTrigger*>(&e) != nullptr; }
+
+    // The edits, then the saves and the reload.
+    enum Kind {
+        CreateCrate,
+        CreateTrigger,
+        CreateBox,
+        Delete,
+        Move,
+        Rename,
+        Resize,
+        Link,
+        Unlink,
+        Terrain,
+        Undo,
+        Redo,
+        SaveAsNew,
+        SaveAsYes,
+        SaveAsNo,
+        SaveRecent,
+        SaveEntity,
+        SaveTerrain,
+        Reload,
+        Kinds
+    };
+
+    void Step()
+    {
+        static const int weights[Kinds] = {6, 4, 2, 8, 6, 4, 3, 9, 3, 6, 10, 6, 3, 3, 2, 9, 5, 5, 2};
+        std::discrete_distribution<int> kinds(std::begin(weights), std::end(weights));
+        const int kind = kinds(m_Random);
+        if (kind >= SaveAsNew) {
+            Save(kind);
+            return;
+        }
+        const Image before = EditorImage();
+        // Whether Save Recent covers what the edit changed.
+        bool covered = false;
+        switch (kind) {
+        case CreateCrate: {
+            auto packet = std::make_unique<Game::CreateEntityMessagePacket>();
+            packet->m_EntityType = Game::DESTRUCTIBLE_OBJECT;
+            packet->m_EntitySettingPrefabName = "crate";
+            packet->m_EntitySetting.m_StartPosition = RandomPosition();
+            Note("create a crate at " + Text(packet->m_EntitySetting.m_StartPosition));
+            History().AddMessage(std::move(packet));
+            covered = true;
+            break;
+        }
+        case CreateTrigger:
+        case CreateBox: {
+            Game::CLESpatialsTool& spatials = *Editor().GetSpatials();
+            spatials.SetSpatialsMode(kind == CreateTrigger ? Game::CLESpatialsTool::GameTriggerBoxes
+                                                           : Game::CLESpatialsTool::CollisionBoxes);
+            spatials.SetTriggerType(Game::SOUND_TRIGGER);
+            spatials.m_GameTriggerPrefabIndex = 0;
+            const CVector3D corner = RandomPosition();
+            spatials.m_Box = CAABB(corner, corner + CVector3D(float(Between(4, 20)), 12.0f, float(Between(4, 20))));
+            Note(std::string("create a ") + (kind == CreateTrigger ? "sound trigger" : "collision box") + " at " +
+                 Text(corner));
+            spatials.CreateSpatial();
+            covered = true;
+            break;
+        }
+        case Delete:
+            // Half the time an entity a trigger holds, whose links the deletion takes
+            // along.
+            if (Game::CEntity* entity = Pick(2) ? PickLinked() : PickEntity()) {
+                Note("delete " + entity->GetName());
+                Editor().SelectEntity(entity);
+                Editor().DeleteSelection();
+                covered = true;
+            }
+            break;
+        case Move:
+            if (Game::CEntity* entity = PickEntity()) {
+                auto packet = std::make_unique<Game::MoveEntityMessagePacket>();
+                packet->m_Entity = Game::EntityHandle(entity);
+                packet->m_OldPosition = entity->GetPosition();
+                packet->m_OldDirection = entity->GetDirection();
+                packet->m_NewPosition = RandomPosition();
+                packet->m_NewDirection = Pick(2) ? entity->GetDirection() : CVector3D(1.0f, 0.0f, 0.0f);
+                Note("move " + entity->GetName() + " to " + Text(packet->m_NewPosition));
+                History().AddMessage(std::move(packet));
+            }
+            break;
+        case Rename:
+            if (Game::CEntity* entity = PickEntity()) {
+                const std::string name = "renamed" + std::to_string(++m_Counter);
+                Note("rename " + entity->GetName() + " " + name);
+                Edit(entity, [&name](Game::EntityPropertiesMessagePacket::Properties& p) { p.name = name; });
+            }
+            break;
+        case Resize:
+            if (Game::CEntity* entity = PickEntity([](const Game::CEntity& e) { return e.HasSavedDimensions(); })) {
+                const CVector3D size(float(Between(2, 24)), float(Between(2, 24)), float(Between(2, 24)));
+                Note("resize " + entity->GetName() + " to " + Text(size));
+                Edit(entity, [&size](Game::EntityPropertiesMessagePacket::Properties& p) { p.dimensions = size; });
+            }
+            break;
+        case Link: {
+            Game::CEntity* trigger = PickEntity(IsTrigger);
+            Game::CEntity* other = PickEntity([](const Game::CEntity& e) { return !IsTrigger(e); });
+            if (trigger && other) {
+                Game::CLELinker& linker = *Editor().GetLinker();
+                linker.m_LinkMode = uint32_t(Pick(2));
+                linker.SetSlaveGroup(uint32_t(Pick(3)));
+                Note("link " + other->GetName() + " to " + trigger->GetName() +
+                     (linker.m_LinkMode == 0 ? " as triggering"
+                                             : " as slave " + std::to_string(linker.GetSlaveGroup())));
+                if (Pick(2))
+                    linker.Link(trigger, other);
+                else
+                    linker.Link(other, trigger);
+            }
+            break;
+        }
+        case Unlink:
+            if (Game::CEntity* trigger = PickEntity(IsTrigger)) {
+                const bool triggering = Pick(2);
+                const int group = Pick(4) == 3 ? Game::UnlinkEntitiesMessagePacket::kEverySlaveGroup : int(Pick(3));
+                Note("unlink from " + trigger->GetName() +
+                     (triggering ? " the triggering entities" : " the slaves of group " + std::to_string(group)));
+                Editor().SelectEntity(trigger);
+                Editor().GetLinker()->RemoveLinks(triggering, group);
+            }
+            break;
+        case Terrain: {
+            auto packet = std::make_unique<Game::TerrainMessagePacket>();
+            const uint32_t w = uint32_t(Between(2, 40)), d = uint32_t(Between(2, 20));
+            Game::AppendBoxRegion(packet->m_Positions, Game::BlockPosition(w, d, 0),
+                                  Game::BlockPosition(w + 2u, d + 2u, 1u));
+            packet->m_Column = true;
+            packet->m_Adding = Pick(3) != 0;
+            packet->m_Count = uint32_t(Between(1, 2));
+            packet->m_Colour = CVector3D(float(Between(0, 255)), 128.0f, 64.0f);
+            Note(std::string(packet->m_Adding ? "raise" : "dig") + " the terrain at " + std::to_string(w) + ", " +
+                 std::to_string(d));
+            History().AddMessage(std::move(packet));
+            break;
+        }
+        case Undo:
+            Note("undo");
+            History().Undo();
+            covered = true;
+            break;
+        case Redo:
+            Note("redo");
+            History().Redo();
+            covered = true;
+            break;
+        }
+        for (const std::string& name : Changed(before, EditorImage()))
+            (covered ? m_Recent : m_Uncovered).insert(name);
+    }
+
+    void Save(int kind)
+    {
+        switch (kind) {
+        case SaveAsNew: SaveAs("saved" + std::to_string(++m_Counter), true); break;
+        case SaveAsYes:
+        case SaveAsNo: SaveAs(ExistingLevel(), kind == SaveAsYes); break;
+        case SaveRecent: SaveRecentEntities(); break;
+        case SaveEntity: SaveOneEntity(); break;
+        case SaveTerrain: SaveTheTerrain(); break;
+        default: ReloadLevel(); break;
+        }
+    }
+
+    template <typename Change>
+    void Edit(Game::CEntity* entity, Change change)
+    {
+        auto packet = std::make_unique<Game::EntityPropertiesMessagePacket>(entity);
+        change(packet->m_New);
+        if (!Game::RefusedEntityName(packet->m_New.name, *entity).empty() && packet->m_New.name != entity->GetName()) {
+            Note("  (name refused)");
+            return;
+        }
+        History().AddMessage(std::move(packet));
+    }
+
+    CVector3D RandomPosition()
+    {
+        return CVector3D(float(Between(10, 150)), float(Between(10, 30)), float(Between(10, 120)));
+    }
+
+    static std::string Text(const CVector3D& v)
+    {
+        std::ostringstream out;
+        out << v.x << " " << v.y << " " << v.z;
+        return out.str();
+    }
+
+    // A level of the levels folder, the one being edited among them.
+    std::string ExistingLevel()
+    {
+        std::vector<std::string> levels;
+        for (const auto& entry : fs::directory_iterator(m_Dir.File("assets/levels")))
+            if (entry.path().extension() == ".xml")
+                levels.push_back(entry.path().stem().string());
+        std::sort(levels.begin(), levels.end());
+        return levels[Pick(levels.size())];
+    }
+
+    // Save As through the dialog; over an existing level the question is answered
+    // yes or no (a no, then the dialog cancelled).
+    void SaveAs(const std::string& level, bool yes)
+    {
+        const std::string path = LevelPath(level);
+        Editor().SaveAs();
+        const std::string question = m_Dialogs->GetRequests().back().replaceQuestion
+                                         ? m_Dialogs->GetRequests().back().replaceQuestion(path)
+                                         : std::string();
+        const bool exists = fs::exists(path);
+        Note("save as " + level + (exists ? (yes ? ", replacing it: yes" : ", replacing it: no") : ""));
+        if (exists != !question.empty())
+            Fault("Save As over " + level + (exists ? " asks nothing" : " asks \"" + question + "\""));
+        if (exists && !yes)
+            m_Dialogs->QueueCancel();
+        else
+            m_Dialogs->QueueChoice(path);
+        dialogs::GetFileDialogs().Update();
+        if (exists && !yes) {
+            CheckSaved("Save As answered no");
+            return;
+        }
+        if (Line27().rfind("Level saved as " + level + ".xml", 0) != 0) {
+            Fault("Save As " + level + ": " + Line27());
+            return;
+        }
+        m_Level = level;
+        TakeAsSaved(EditorImage());
+        m_TerrainWritten = Levels().GetTerrain()->MeshFileText(level + "terrain", m_Terrain);
+        if (!m_TerrainWritten)
+            Fault("the terrain gives no model text");
+        CheckSaved("Save As", true);
+    }
+
+    void SaveRecentEntities()
+    {
+        Note("save recent");
+        Editor().SaveRecent();
+        if (Line27() != "Recently added/removed Entities Saved") {
+            Fault("Save Recent: " + Line27());
+            return;
+        }
+        const Image shown = EditorImage();
+        for (const std::string& name : m_Recent) {
+            if (m_Uncovered.count(name) || m_Uncertain.count(name))
+                continue;
+            if (const auto it = shown.find(name); it != shown.end())
+                m_Expected[name] = it->second;
+            else
+                m_Expected.erase(name);
+        }
+        for (const std::string& name : m_Uncovered)
+            m_Uncertain.insert(name);
+        for (const std::string& name : m_Recent)
+            if (m_Uncovered.count(name))
+                m_Uncertain.insert(name);
+        m_Recent.clear();
+        m_Uncovered.clear();
+        CheckSaved("Save Recent");
+    }
+
+    void SaveOneEntity()
+    {
+        Game::CEntity* entity = PickEntity();
+        if (!entity)
+            return;
+        const std::string name = entity->GetName();
+        Note("save entity " + name);
+        Editor().SelectEntity(entity);
+        Editor().SaveEntity();
+        if (Line27() != "Entity Saved: " + name) {
+            Fault("Save Entity: " + Line27());
+            return;
+        }
+        m_Expected[name] = EditorImage().at(name);
+        m_Uncertain.erase(name);
+        m_Uncovered.erase(name);
+        CheckSaved("Save Entity");
+    }
+
+    void SaveTheTerrain()
+    {
+        Note("save terrain");
+        Editor().SaveTerrain();
+        if (Line27() != "Terrain Saved") {
+            Fault("Save Terrain: " + Line27());
+            return;
+        }
+        m_TerrainWritten = Levels().GetTerrain()->MeshFileText(m_Level + "terrain", m_Terrain);
+        if (!m_TerrainWritten)
+            Fault("the terrain gives no model text");
+        CheckSaved("Save Terrain", true);
+    }
+
+    // Reset: the editor leaves, the level loads from its file, the editor opens
+    // again; it shows exactly what the file holds.
+    void ReloadLevel()
+    {
+        Note("reload");
+        Editor().Reset();
+        Frame();
+        OpenEditor();
+        if (HasFatalFailure())
+            return;
+        if (Levels().GetLevelName() != m_Level)
+            Fault("the reload loaded \"" + Levels().GetLevelName() + "\", not " + m_Level);
+        const Image shown = EditorImage();
+        const LevelFile file = ReadLevelFile(LevelPath(m_Level));
+        Compare(file.entities, Settled(shown, file.entities), {}, "the file", "the reloaded editor");
+        Compare(file.entities, m_Expected, m_Uncertain, "the file", "the editor when it was saved");
+        // A model the assets brought may be written otherwise than the terrain
+        // writes it.
+        std::string terrain;
+        if (m_TerrainWritten &&
+            (!Levels().GetTerrain()->MeshFileText(m_Level + "terrain", terrain) || terrain != m_Terrain))
+            Fault("the reloaded terrain is not the terrain saved");
+        TakeAsSaved(file.entities);
+        CheckFiles("reload", false);
+    }
+
+    // The level file, its terrain model and every other file after a save (or at
+    // the end).
+    void CheckSaved(const std::string& save, bool listing = false)
+    {
+        const std::string path = LevelPath(m_Level);
+        const LevelFile file = ReadLevelFile(path);
+        if (!file.loaded) {
+            Fault(save + ": " + path + " does not load");
+        } else {
+            if (file.levelName != m_Level || file.meshName != m_Level + "terrain")
+                Fault(save + ": " + m_Level + ".xml names the level \"" + file.levelName + "\" and the terrain \"" +
+                      file.meshName + "\"");
+            Compare(file.entities, m_Expected, m_Uncertain, m_Level + ".xml", "the editor");
+        }
+        if (testsupport::ReadFile(m_Dir.File(Game::CLevelManager::GetLevelFiles(m_Level).terrain)) != m_Terrain)
+            Fault(save + ": the terrain model of " + m_Level + " is not the terrain the editor showed when saved");
+        CheckFiles(save, listing);
+    }
+
+    void Compare(const Image& file, const Image& expected, const std::set<std::string>& uncertain,
+                 const std::string& fileWhat, const std::string& expectedWhat)
+    {
+        std::set<std::string> names;
+        for (const Image* image : {&file, &expected})
+            for (const auto& entry : *image)
+                names.insert(entry.first);
+        for (const std::string& name : names) {
+            if (uncertain.count(name))
+                continue;
+            const auto inFile = file.find(name);
+            const auto shown = expected.find(name);
+            if (inFile == file.end()) {
+                Fault(fileWhat + " lacks " + name + ", which " + expectedWhat + " holds:" + Describe(shown->second));
+            } else if (shown == expected.end()) {
+                Fault(fileWhat + " holds " + name + ", which " + expectedWhat + " lacks");
+            } else {
+                const Attributes saved = LinksWithin(inFile->second, file);
+                const Attributes wanted = LinksWithin(shown->second, file);
+                if (saved != wanted)
+                    Fault(fileWhat + " holds " + name + " as" + Describe(saved) + "; " + expectedWhat + ":" +
+                          Describe(wanted));
+            }
+        }
+    }
+
+    // Only the files of the level saved to may have changed, and the models'
+    // listing when the save writes a model; no temporary or replaced file is
+    // left.
+    void CheckFiles(const std::string& save, bool listing)
+    {
+        const Files now = SavedFiles(m_Dir, m_Files);
+        const Game::CLevelManager::LevelFiles own = Game::CLevelManager::GetLevelFiles(m_Level);
+        std::set<std::string> allowed;
+        if (save != "Save As answered no" && save != "reload" && save != "the end")
+            allowed = {own.level, own.terrain, own.wall, own.heightMap, own.waves};
+        if (listing)
+            allowed.insert(kModelList);
+        std::set<std::string> paths;
+        const Files& was = m_Files;
+        for (const Files* files : {&was, &now})
+            for (const auto& entry : *files)
+                paths.insert(entry.first);
+        for (const std::string& path : paths) {
+            const auto before = was.find(path), after = now.find(path);
+            const bool same = before != was.end() && after != now.end() && before->second == after->second;
+            if (!same && !allowed.count(path))
+                Fault(save + " " +
+                      (after == now.end()    ? "removed "
+                       : before == was.end() ? "made "
+                                             : "changed ") +
+                      path);
+        }
+        m_Files = now;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(m_Dir.File("assets"), error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string extension = it->path().extension().string();
+            if (extension == ".tmp" || extension == ".old")
+                Fault(save + " left " + fs::relative(it->path(), m_Dir.Path()).string());
+        }
+    }
+
+    std::mt19937 m_Random;
+    std::vector<std::string> m_Steps, m_Faults;
+    int m_Counter = 0;
+    // The level the editor addresses, and what its files should hold.
+    std::string m_Level;
+    Image m_Expected;
+    std::string m_Terrain;
+    bool m_TerrainWritten = false;
+    // Names whose elements a Save Recent may or may not have rewritten.
+    std::set<std::string> m_Uncertain;
+    // Names whose elements edits changed since a save covered them: edits Save
+    // Recent covers, and the others.
+    std::set<std::string> m_Recent, m_Uncovered;
+    // Every file of the levels as the last check found it.
+    Files m_Files;
+};
+
+TEST_F(EditorSaveModelTest, RandomSessionsSaveWhatTheEditorShows)
+{
+    m_Pristine = SavedFiles(m_Dir, {});
+    const int streams = EnvironmentNumber("THRUMMOCK_SAVE_STREAMS", 100);
+    const unsigned first = unsigned(EnvironmentNumber("THRUMMOCK_SAVE_SEED", 1));
+    for (int i = 0; i < streams; ++i) {
+        const unsigned seed = first + unsigned(i);
+        const std::vector<std::string> faults = RunStream(seed, 24);
+        ASSERT_FALSE(HasFatalFailure()) << "seed " << seed << StepList();
+        ASSERT_TRUE(faults.empty()) << "seed " << seed << ": " << faults.front() << "\nsteps:" << StepList()
+                                    << "\n(THRUMMOCK_SAVE_SEED=" << seed << " THRUMMOCK_SAVE_STREAMS=1 repeats it)";
+    }
+    std::printf("%d streams from seed %u: no save lost or misplaced an edit\n", streams, first);
+}
+
+} // namespace
