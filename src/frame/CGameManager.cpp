@@ -287,6 +287,8 @@ bool CGameManager::Update()
     // Animations advance with the simulation, once a frame, whether their nodes get drawn or not.
     if (worldSteps)
         CSceneGraph::GetInstance().AdvanceAnimations(dt);
+    // Held for this frame's updates only: a state updated outside a frame finds the world going.
+    CFrameClock::GetInstance().SetWorldHeld(false);
     if (CCamera* camera = CCameraManager::GetInstance().GetCurrentCamera())
         camera->Update(dt);
     {
