@@ -502,6 +502,11 @@ void CLevelEditor::OnSaveAnswer(const dialogs::FileDialogAnswer& answer)
         WriteEditorMessage("Level not saved: the chosen file has no name");
         return;
     }
+    const std::string refused = RefusedLevelName(target.name);
+    if (!refused.empty()) {
+        WriteEditorMessage("Level not saved as " + target.name + ".xml: " + refused);
+        return;
+    }
     if (!level.SaveLevel(target.name)) {
         WriteEditorMessage("Level not saved as " + target.name + ".xml");
         return;

@@ -8,18 +8,17 @@ bool CLevelEditorMessageSystem::AddMessage(std::unique_ptr<iLEMessagePacket> pac
 {
     if (!packet)
         return false;
+    packet->Execute();
+    ForwardReplacement(*packet);
+    // Only a step ends what Redo could bring back: an edit that changed nothing leaves the
+    // history as it was.
+    if (!packet->ChangedSomething())
+        return false;
     while (int(m_History.size()) - 1 > m_CurrentIndex)
         m_History.pop_back();
     m_History.push_back(std::move(packet));
     m_CurrentIndex = int(m_History.size()) - 1;
-    iLEMessagePacket& current = *m_History.back();
-    current.Execute();
-    ForwardReplacement(current);
-    if (current.ChangedSomething())
-        return true;
-    m_History.pop_back();
-    m_CurrentIndex = int(m_History.size()) - 1;
-    return false;
+    return true;
 }
 
 void CLevelEditorMessageSystem::Undo()

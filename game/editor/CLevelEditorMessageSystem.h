@@ -1,8 +1,9 @@
 // The history of the editor's undoable edits: a list of owned packets, oldest first, and the
-// position of the packet performed last (-1: nothing to undo). AddMessage drops the undone tail,
-// appends the packet and performs it, and takes it out again when it changed nothing; Undo and
-// Redo walk the history. When a packet makes a new entity in place of one it removed, every
-// packet of the history is pointed at the new one.
+// position of the packet performed last (-1: nothing to undo). AddMessage performs the packet
+// and, when it changed something, drops the undone tail and appends it; a packet that changed
+// nothing is destroyed and the history stays as it was. Undo and Redo walk the history. When a
+// packet makes a new entity in place of one it removed, every packet of the history is pointed at
+// the new one.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR

@@ -258,6 +258,11 @@ void MoveEntityMessagePacket::RetargetEntity(const EntityHandle& from, const Ent
     Retarget(m_Entity, from, to);
 }
 
+bool MoveEntityMessagePacket::ChangedSomething() const
+{
+    return m_Entity.Get() && !(SameVector(m_OldPosition, m_NewPosition) && SameVector(m_OldDirection, m_NewDirection));
+}
+
 // Watcher properties
 
 EntityPropertiesMessagePacket::EntityPropertiesMessagePacket(CEntity* entity) : m_Entity(entity)
@@ -272,6 +277,7 @@ void EntityPropertiesMessagePacket::Undo() { Apply(m_Old, "Undo: entity properti
 
 void EntityPropertiesMessagePacket::Apply(const Properties& properties, const char* message)
 {
+    m_Changed = false;
     CEntity* entity = m_Entity.Get();
     if (!entity) {
         WriteEditorMessage(kEditEntityGone);
@@ -292,6 +298,8 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
     const bool resized = !resize || SameVector(entity->GetDimensions(), properties.dimensions) ||
                          entity->SetDimensions(properties.dimensions);
     entity->SetDirection(properties.direction);
+    m_Changed = m_Old.name != m_New.name || !SameVector(m_Old.position, m_New.position) ||
+                !SameVector(m_Old.direction, m_New.direction) || (resize && resized);
     if (!resized) {
         WriteEditorMessage("Dimensions not set: the level file keeps no size for " + entity->GetName());
         return;
@@ -390,19 +398,20 @@ void LinkEntityMessagePacket::Undo()
     MarkForSave(trigger);
     if (m_LinkMode == 0) {
         trigger->RemoveTriggeringEntity(linked, false);
-        return;
+    } else {
+        // Only the entry of this group goes: the group is emptied and given back its other
+        // entries, in their order.
+        const int group = int(m_SlaveGroup);
+        std::vector<CEntity*> kept;
+        bool removed = false;
+        for (const auto& entry : trigger->GetSlaveEntries())
+            if (entry.first == group && (entry.second != linked || std::exchange(removed, true)))
+                kept.push_back(entry.second);
+        trigger->RemoveSlaveGroup(group, false);
+        for (CEntity* entity : kept)
+            trigger->AddSlaveEntity(entity, group);
     }
-    // Only the entry of this group goes: the group is emptied and given back its other entries,
-    // in their order.
-    const int group = int(m_SlaveGroup);
-    std::vector<CEntity*> kept;
-    bool removed = false;
-    for (const auto& entry : trigger->GetSlaveEntries())
-        if (entry.first == group && (entry.second != linked || std::exchange(removed, true)))
-            kept.push_back(entry.second);
-    trigger->RemoveSlaveGroup(group, false);
-    for (CEntity* entity : kept)
-        trigger->AddSlaveEntity(entity, group);
+    WriteEditorMessage("Undo: link of " + linked->GetName() + " to " + trigger->GetName() + " removed");
 }
 
 void LinkEntityMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)
@@ -438,6 +447,14 @@ void UnlinkEntitiesMessagePacket::Execute()
         else
             trigger->RemoveSlaveGroup(m_SlaveGroup, false);
     }
+    if (m_RemovedLinks.empty()) {
+        const std::string links = m_Triggering ? "triggering entities"
+                                  : m_SlaveGroup == kEverySlaveGroup
+                                      ? "slave entities"
+                                      : "slave entities in group " + std::to_string(m_SlaveGroup);
+        WriteEditorMessage("Nothing to unlink: " + trigger->GetName() + " has no " + links);
+        return;
+    }
     MarkForSave(trigger);
     WriteEditorMessage("GameTrigger successfully unlinked connected entities");
 }
@@ -462,6 +479,7 @@ void UnlinkEntitiesMessagePacket::Undo()
             trigger->AddSlaveEntity(entity, int(link.first));
     }
     MarkForSave(trigger);
+    WriteEditorMessage("Undo: links of " + trigger->GetName() + " restored");
 }
 
 void UnlinkEntitiesMessagePacket::RetargetEntity(const EntityHandle& from, const EntityHandle& to)

@@ -46,7 +46,7 @@ public:
     // Adds the names an Execute or Undo of this packet may give an entity.
     virtual void AddHeldNames(std::unordered_set<std::string>& names) const { (void)names; }
     // Whether the last Execute changed the level: the history keeps only packets that did.
-    virtual bool ChangedSomething() const { return true; }
+    virtual bool ChangedSomething() const = 0;
 
 protected:
     void ReportReplacement(const EntityHandle& from, const EntityHandle& to);
@@ -64,6 +64,7 @@ public:
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
     void AddHeldNames(std::unordered_set<std::string>& names) const override;
+    bool ChangedSomething() const override { return !m_ResultantEntity.IsEmpty(); }
 
     int m_EntityType = 0;
     EntitySetting m_EntitySetting;
@@ -87,6 +88,7 @@ public:
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
     void AddHeldNames(std::unordered_set<std::string>& names) const override;
+    bool ChangedSomething() const override { return m_Deleted; }
 
     EntityHandle m_Entity;
 
@@ -111,6 +113,8 @@ public:
     void Execute() override;
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
+    // A move to where the entity was, facing as it did, changes nothing.
+    bool ChangedSomething() const override;
 
     EntityHandle m_Entity;
     CVector3D m_OldPosition, m_NewPosition;
@@ -137,12 +141,16 @@ public:
     void Undo() override;
     void RetargetEntity(const EntityHandle& from, const EntityHandle& to) override;
     void AddHeldNames(std::unordered_set<std::string>& names) const override;
+    // Fields set to the values they had, or a size refused, change nothing.
+    bool ChangedSomething() const override { return m_Changed; }
 
     EntityHandle m_Entity;
     Properties m_Old, m_New;
 
 private:
     void Apply(const Properties& properties, const char* message);
+
+    bool m_Changed = false;
 };
 
 // Links an entity to a trigger; Undo takes back only a link that Execute made (not one that was
@@ -193,6 +201,7 @@ public:
     void Undo() override;
     // Applies the edit to that terrain, keeping the cells it changed as they were before.
     void ApplyTo(CTerrain& terrain);
+    bool ChangedSomething() const override { return !m_Changed.empty(); }
 
     std::vector<BlockPosition> m_Positions;
     CVector3D m_Colour{255.0f, 255.0f, 255.0f}; // 0 to 255

@@ -2,6 +2,9 @@
 
 #include "game/world/CLevelManager.h"
 
+#include "core/XmlNames.h"
+
+#include <cctype>
 #include <filesystem>
 
 namespace Game {
@@ -23,6 +26,19 @@ LevelSaveName LevelNameForSavePath(const std::string& chosenPath, const std::str
         name.erase(xml);
     result.name = name;
     return result;
+}
+
+std::string RefusedLevelName(const std::string& name)
+{
+    const size_t fault = Vesk::XmlElementNameFault(name);
+    if (fault == std::string::npos)
+        return std::string();
+    if (fault == 0)
+        return "a level name must begin with a letter or '_'";
+    const char c = name[fault];
+    if (std::isspace(static_cast<unsigned char>(c)))
+        return "a level name cannot hold a blank";
+    return std::string("a level name cannot hold '") + c + "'";
 }
 
 std::string LevelReplaceQuestion(const std::string& chosenPath, const std::string& levelsDirectory)

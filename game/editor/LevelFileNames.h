@@ -1,7 +1,8 @@
 // Where the editor's Save As puts a chosen file: always into the levels folder, under the file's
 // name cut before its first ".xml". A file chosen outside the folder is saved into it by that
-// name all the same (the note says so); a name that is empty is refused. And the question the
-// save dialog asks before that save replaces a level.
+// name all the same (the note says so); a name that is empty, or that cannot name the level's
+// terrain model, is refused. And the question the save dialog asks before that save replaces a
+// level.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR
@@ -18,6 +19,10 @@ struct LevelSaveName {
 };
 
 LevelSaveName LevelNameForSavePath(const std::string& chosenPath, const std::string& levelsDirectory);
+
+// Why no level can be saved under the non-empty name, "" when one can: the level's terrain model
+// is listed in the mesh list as an element named after the level.
+std::string RefusedLevelName(const std::string& name);
 
 // The question before a Save As of the chosen path replaces the level it writes, naming the level
 // and its files that exist now; "" when none does.

@@ -4,6 +4,7 @@
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/XmlLimits.h"
+#include "core/XmlNames.h"
 #include "platform/win/RegularFile.h"
 
 #include <tinyxml2.h>
@@ -416,6 +417,16 @@ CXmlElement CXmlDocument::CreateElement(const std::string& name, const std::stri
     }
     CXmlElement parent(parentPath.empty() ? root : WalkPath(root, parentPath, true));
     return parent.AddChildElement(name);
+}
+
+std::size_t XmlElementNameFault(const std::string& name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i == 0 ? !tinyxml2::XMLUtil::IsNameStartChar(c) : !tinyxml2::XMLUtil::IsNameChar(c))
+            return i;
+    }
+    return name.empty() ? 0 : std::string::npos;
 }
 
 } // namespace Vesk

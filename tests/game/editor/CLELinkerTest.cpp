@@ -1,9 +1,10 @@
 // The linker tool over the empty level with two crates, a spawner, a trigger modifier and a
 // collision box, seen from above: a press on one entity and a release on another make the link
 // of the bar's mode and group; a release on the same entity or on nothing makes no edit; the bar's
-// buttons unlink the selected trigger, and Undo brings every link back. The links are drawn in
-// their colours on the Linker layer only, slaves follow the show-slaves switch, and an entity
-// deleted between press and release makes no link.
+// buttons unlink the selected trigger, and Undo brings every link back; a link refused or an
+// unlink of nothing keeps what Redo can bring back. The links are drawn in their colours on the
+// Linker layer only, slaves follow the show-slaves switch, and an entity deleted between press
+// and release makes no link.
 #include "EditorStateFixture.h"
 #include "EditorTestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -208,6 +210,47 @@ TEST_F(LinkerTest, LinksAreDrawnOnTheLinkerLayerAndSlavesFollowTheShowSwitch)
     EXPECT_TRUE(m_CrateB->IsVisible());
     // Crate A is still a triggering entity, which the switch leaves alone.
     EXPECT_TRUE(m_CrateA->IsVisible());
+}
+
+// After an undo, a link refused or an unlink of nothing makes no step and says why: Redo brings
+// the undone link back, and Undo the state before it. A press on the spawner selects it for the
+// bar's buttons.
+TEST_F(LinkerTest, AnEditThatChangesNothingKeepsTheStepRedoBringsBack)
+{
+    const CVector3D a = m_CrateA->GetPosition(), b = m_CrateB->GetPosition(), spawner = m_Spawner->GetPosition();
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        const char* message;
+    } rows[] = {
+        {"a press on one unit released on another", [&] { PressAndRelease(a, b); },
+         "Failed to link entities. Both types are units!"},
+        {"all triggering entities removed from a trigger with none",
+         [&] {
+             PressAndRelease(spawner, spawner);
+             ASSERT_EQ(Editor().GetSelectedEntity(), m_Spawner);
+             ASSERT_TRUE(Panels().Press(CLELinker::kBarName, "RemoveTriggeringLinksBtn"));
+         },
+         "Nothing to unlink: spawner has no triggering entities"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        History().Clear();
+        Tool().m_LinkMode = CLELinker::LinkTriggering;
+        PressAndRelease(a, spawner);
+        ASSERT_EQ(Spawner().GetTriggeringEntities(), std::vector<CEntity*>{m_CrateA});
+        History().Undo();
+        EXPECT_EQ(Line27(), "Undo: link of crateA to spawner removed");
+        ASSERT_TRUE(Spawner().GetTriggeringEntities().empty());
+
+        row.edit();
+        EXPECT_EQ(Line27(), row.message);
+        EXPECT_EQ(History().GetHistorySize(), 1u);
+        History().Redo();
+        EXPECT_EQ(Spawner().GetTriggeringEntities(), std::vector<CEntity*>{m_CrateA});
+        History().Undo();
+        EXPECT_TRUE(Spawner().GetTriggeringEntities().empty());
+    }
 }
 
 // The pressed entity is a checked handle: deleted before the release, nothing is linked; a link

@@ -1,8 +1,8 @@
 // The object-control tool over the empty level (the bare slab), driven by the mouse and the
 // bar's keys as a designer drives it: a click in Create mode makes the chosen prefab standing on
 // the block under the pointer and a click that meets no block makes nothing; handle drags move
-// along one axis or turn about Y; every creation and drag is one edit packet that Undo takes
-// back exactly. The drag arithmetic is checked on exact rays beside.
+// along one axis or turn about Y; every creation and every drag that changes something is one
+// edit packet that Undo takes back exactly. The drag arithmetic is checked on exact rays beside.
 #include "EditorStateFixture.h"
 #include "EditorTestSupport.h"
 
@@ -297,7 +297,7 @@ TEST_F(ObjectControlTest, HandleDragsMoveAlongTheirAxisAsOneUndoableEdit)
     EXPECT_EQ(Editor().GetSelectedEntity(), nullptr);
 }
 
-TEST_F(ObjectControlTest, RotateTurnsAboutYByTheMouseRiseAndScaleRecordsANoOp)
+TEST_F(ObjectControlTest, RotateTurnsAboutYByTheMouseRiseAndAScaleDragIsNoStep)
 {
     Game::CEntity* crate = CreateCrateAt(CVector3D(40, 0, 60));
     ASSERT_NE(crate, nullptr);
@@ -317,14 +317,16 @@ TEST_F(ObjectControlTest, RotateTurnsAboutYByTheMouseRiseAndScaleRecordsANoOp)
     History().Undo();
     EXPECT_EQ(V(crate->GetDirection()), V(CVector3D(0, 0, -1)));
 
-    // Scale changes nothing, but a drag is still one edit.
+    // A Scale drag changes nothing, so it is no step: the undone turn can still be redone.
     SetBar("ObjCtrlModeVar", CLEObjectControl::ScaleMode);
     const int before = History().GetCurrentIndex();
+    const size_t steps = History().GetHistorySize();
     Drag(p + CVector3D(0, 25, 0), p + CVector3D(10, 45, 0));
-    EXPECT_EQ(History().GetCurrentIndex(), before + 1);
+    EXPECT_EQ(History().GetCurrentIndex(), before);
+    EXPECT_EQ(History().GetHistorySize(), steps);
     EXPECT_EQ(V(crate->GetPosition()), V(p));
-    History().Undo();
-    EXPECT_EQ(V(crate->GetPosition()), V(p));
+    History().Redo();
+    EXPECT_NEAR(std::acos(crate->GetDirection().Dot(CVector3D(0, 0, -1))) / 0.0174532f, 22.5f, 0.5f);
 }
 
 // The dragged entity is held by a checked handle: deleted during the drag, the drag ends without

@@ -19,14 +19,16 @@ using Game::EntityHandle;
 // A packet that records what was done to it in a shared log.
 class RecordingPacket : public Game::iLEMessagePacket {
 public:
-    RecordingPacket(std::string* log, char id) : m_Log(log), m_Id(id) {}
+    RecordingPacket(std::string* log, char id, bool changes = true) : m_Log(log), m_Id(id), m_Changes(changes) {}
     ~RecordingPacket() override { *m_Log += std::string("~") + m_Id; }
     void Execute() override { *m_Log += std::string("E") + m_Id; }
     void Undo() override { *m_Log += std::string("U") + m_Id; }
+    bool ChangedSomething() const override { return m_Changes; }
 
 private:
     std::string* m_Log;
     char m_Id;
+    bool m_Changes;
 };
 
 TEST_F(CLevelEditorMessageSystemTest, HistoryWalksAndDropsTheUndoneTail)
@@ -43,19 +45,26 @@ TEST_F(CLevelEditorMessageSystemTest, HistoryWalksAndDropsTheUndoneTail)
     EXPECT_EQ(log, "EaEbEcUcUb");
     EXPECT_EQ(History().GetCurrentIndex(), 0);
 
-    History().AddMessage(std::make_unique<RecordingPacket>(&log, 'd'));
-    EXPECT_EQ(log, "EaEbEcUcUb~c~bEd");
+    // An edit that changed nothing is performed and destroyed; the undone steps stay.
+    EXPECT_FALSE(History().AddMessage(std::make_unique<RecordingPacket>(&log, 'n', false)));
+    EXPECT_EQ(log, "EaEbEcUcUbEn~n");
+    EXPECT_EQ(History().GetHistorySize(), 3u);
+    EXPECT_EQ(History().GetCurrentIndex(), 0);
+    log.clear();
+
+    EXPECT_TRUE(History().AddMessage(std::make_unique<RecordingPacket>(&log, 'd')));
+    EXPECT_EQ(log, "Ed~c~b");
     EXPECT_EQ(History().GetHistorySize(), 2u);
     History().Redo();
-    EXPECT_EQ(log, "EaEbEcUcUb~c~bEd");
+    EXPECT_EQ(log, "Ed~c~b");
 
     History().Undo();
     History().Undo();
     History().Undo(); // nothing left to undo
     History().Redo();
-    EXPECT_EQ(log, "EaEbEcUcUb~c~bEdUdUaEa");
+    EXPECT_EQ(log, "Ed~c~bUdUaEa");
     History().Clear();
-    EXPECT_EQ(log, "EaEbEcUcUb~c~bEdUdUaEa~a~d");
+    EXPECT_EQ(log, "Ed~c~bUdUaEa~a~d");
     EXPECT_EQ(History().GetCurrentIndex(), -1);
 }
 
@@ -111,7 +120,7 @@ struct PacketRow {
     const char* kind;
     std::function<std::unique_ptr<Game::iLEMessagePacket>(CEntity* crate, CEntity* sound)> make;
     const char* executed; // line 27 after Execute (and after Redo)
-    const char* undone;   // line 27 after Undo ("" when the packet writes nothing)
+    const char* undone;   // line 27 after Undo
 };
 
 std::vector<PacketRow> PacketRows()
@@ -164,7 +173,7 @@ std::vector<PacketRow> PacketRows()
              p->m_SlaveGroup = 2;
              return p;
          },
-         "Entity successfully linked", ""},
+         "Entity successfully linked", "Undo: link of crate to sound removed"},
         {"unlink",
          [](CEntity* crate, CEntity* sound) {
              static_cast<Game::CGameTrigger*>(sound)->AddTriggeringEntity(crate);
@@ -173,7 +182,7 @@ std::vector<PacketRow> PacketRows()
              p->m_Triggering = true;
              return p;
          },
-         "GameTrigger successfully unlinked connected entities", ""},
+         "GameTrigger successfully unlinked connected entities", "Undo: links of sound restored"},
     };
 }
 
@@ -383,59 +392,106 @@ TEST_F(PacketTableTest, UnlinkUndoRedoUndoRestoresEachLinkOnce)
     EXPECT_EQ(Line27(), "No entity selected");
 }
 
-// Only an edit that changed something becomes a step of the history: a refused link, a link the
-// trigger holds already and an unlink that finds nothing leave it as it was, so that the next
-// undo takes back the last real edit.
-TEST_F(PacketTableTest, EditsThatChangeNothingAddNoStep)
+// Only an edit that changed something becomes a step of the history. Every kind of edit that
+// turns out to change nothing - made after an undo - leaves the history exactly as it was: Redo
+// brings the undone step back, and the undo after it takes back the last real edit.
+TEST_F(PacketTableTest, EditsThatChangeNothingLeaveTheHistoryAsItWas)
 {
-    CEntity* crate2 = Factory().CreateEntity(Game::DESTRUCTIBLE_OBJECT, "crate2", Game::EntitySetting());
-    const auto link = [](CEntity* first, CEntity* second, uint32_t mode) {
-        auto p = std::make_unique<Game::LinkEntityMessagePacket>();
-        p->m_FirstEntity = EntityHandle(first);
-        p->m_SecondEntity = EntityHandle(second);
-        p->m_LinkMode = mode;
-        return p;
+    using Make = std::function<std::unique_ptr<Game::iLEMessagePacket>(CEntity * crate, CEntity * sound)>;
+    const auto link = [](bool crateFirst, bool soundSecond, uint32_t mode) -> Make {
+        return [=](CEntity* crate, CEntity* sound) {
+            auto p = std::make_unique<Game::LinkEntityMessagePacket>();
+            p->m_FirstEntity = EntityHandle(crateFirst ? crate : sound);
+            p->m_SecondEntity = EntityHandle(soundSecond ? sound : Factory().GetEntityByName("crate2"));
+            p->m_LinkMode = mode;
+            return p;
+        };
     };
-    const auto unlink = [](CEntity* trigger, bool triggering) {
-        auto p = std::make_unique<Game::UnlinkEntitiesMessagePacket>();
-        p->m_Trigger = EntityHandle(trigger);
-        p->m_Triggering = triggering;
-        return p;
+    const auto unlink = [](bool withTrigger, bool triggering, int group) -> Make {
+        return [=](CEntity*, CEntity* sound) {
+            auto p = std::make_unique<Game::UnlinkEntitiesMessagePacket>();
+            p->m_Trigger = EntityHandle(withTrigger ? sound : nullptr);
+            p->m_Triggering = triggering;
+            p->m_SlaveGroup = group;
+            return p;
+        };
     };
-    History().AddMessage(link(m_Crate.Get(), m_Sound.Get(), 0));
-    ASSERT_EQ(History().GetHistorySize(), 1u);
-    const std::string linked = World();
-
-    struct {
+    const struct {
         const char* what;
-        std::unique_ptr<Game::iLEMessagePacket> packet;
+        Make make;
+        const char* line; // nullptr: not checked here
     } rows[] = {
-        {"two units", link(m_Crate.Get(), crate2, 0)},
-        {"a trigger as a triggering entity", link(m_Sound.Get(), m_Sound.Get(), 0)},
-        {"the same link again", link(m_Crate.Get(), m_Sound.Get(), 0)},
-        {"an unlink of an empty slave list", unlink(m_Sound.Get(), false)},
-        {"an unlink without a trigger", unlink(nullptr, true)},
+        {"a link of two units", link(true, false, 0), "Failed to link entities. Both types are units!"},
+        {"a trigger as a triggering entity", link(false, true, 0),
+         "Cannot add a trigger as a triggering entity to this trigger"},
+        {"two triggers without a modifier", link(false, true, 1), "Neither Trigger is of type TRIGGERMODIFIER_TRIGGER"},
+        {"a link the trigger holds already", link(true, true, 0), nullptr},
+        {"an unlink of every slave of a trigger with none", unlink(true, false, 99),
+         "Nothing to unlink: sound has no slave entities"},
+        {"an unlink of an empty slave group", unlink(true, false, 1),
+         "Nothing to unlink: sound has no slave entities in group 1"},
+        {"an unlink without a trigger", unlink(false, true, 99), "No entity selected"},
+        {"a move to where the entity stands",
+         [](CEntity* crate, CEntity*) {
+             auto p = std::make_unique<Game::MoveEntityMessagePacket>();
+             p->m_Entity = EntityHandle(crate);
+             p->m_OldPosition = p->m_NewPosition = crate->GetPosition();
+             p->m_OldDirection = p->m_NewDirection = crate->GetDirection();
+             return p;
+         },
+         nullptr},
+        {"a watcher edit that sets the values there",
+         [](CEntity* crate, CEntity*) { return std::make_unique<Game::EntityPropertiesMessagePacket>(crate); },
+         nullptr},
+        {"a terrain removal of empty cells",
+         [](CEntity*, CEntity*) {
+             auto p = std::make_unique<Game::TerrainMessagePacket>();
+             p->m_Adding = false;
+             p->m_Positions = {{3, 3, 40}, {4, 3, 40}};
+             return p;
+         },
+         nullptr},
+        {"a creation of an unregistered type",
+         [](CEntity*, CEntity*) {
+             auto p = std::make_unique<Game::CreateEntityMessagePacket>();
+             p->m_EntityType = 8; // no creator
+             return p;
+         },
+         "Failed to create entity. Has it been registered?"},
+        {"a deletion of an entity that is gone",
+         [](CEntity*, CEntity*) { return std::make_unique<Game::DeleteEntityMessagePacket>(nullptr); },
+         Game::kEditEntityGone},
     };
-    for (auto& row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        History().AddMessage(std::move(row.packet));
-        EXPECT_EQ(History().GetHistorySize(), 1u);
-        EXPECT_EQ(History().GetCurrentIndex(), 0);
-        EXPECT_EQ(World(), linked);
-    }
-    History().Undo();
-    EXPECT_TRUE(m_Sound.GetAs<Game::CGameTrigger>()->GetTriggeringEntities().empty());
-}
+        MakeEntities();
+        ASSERT_NE(Factory().CreateEntity(Game::DESTRUCTIBLE_OBJECT, "crate2", Game::EntitySetting()), nullptr);
+        const std::string bare = World();
+        ASSERT_TRUE(History().AddMessage(link(true, true, 0)(m_Crate.Get(), m_Sound.Get())));
+        const std::string linked = World();
+        auto move = std::make_unique<Game::MoveEntityMessagePacket>();
+        move->m_Entity = m_Crate;
+        move->m_OldPosition = m_Crate.Get()->GetPosition();
+        move->m_NewPosition = CVector3D(1.0f, 2.0f, 3.0f);
+        move->m_OldDirection = move->m_NewDirection = m_Crate.Get()->GetDirection();
+        ASSERT_TRUE(History().AddMessage(std::move(move)));
+        const std::string moved = World();
+        History().Undo();
+        ASSERT_EQ(World(), linked);
 
-TEST_F(PacketTableTest, CreationOfAnUnregisteredTypeStaysInTheHistory)
-{
-    auto p = std::make_unique<Game::CreateEntityMessagePacket>();
-    p->m_EntityType = 8; // no creator
-    History().AddMessage(std::move(p));
-    EXPECT_EQ(Line27(), "Failed to create entity. Has it been registered?");
-    EXPECT_EQ(History().GetHistorySize(), 1u);
-    History().Undo();
-    EXPECT_EQ(Line27(), "Cannot undo message: no ResultantEntity");
+        EXPECT_FALSE(History().AddMessage(row.make(m_Crate.Get(), m_Sound.Get())));
+        if (row.line) {
+            EXPECT_EQ(Line27(), row.line);
+        }
+        EXPECT_EQ(World(), linked);
+        EXPECT_EQ(History().GetHistorySize(), 2u);
+        EXPECT_EQ(History().GetCurrentIndex(), 0);
+        History().Redo();
+        EXPECT_EQ(World(), moved);
+        History().Undo();
+        History().Undo();
+        EXPECT_EQ(World(), bare);
+    }
 }
 
 // Terrain

@@ -615,7 +615,7 @@ TEST_F(CLevelEditorTest, WatcherDimensionsTakeEffectAndSaveOrAreReadOnlyPerKind)
         History().AddMessage(std::move(packet));
         EXPECT_EQ(Line27(), "Dimensions not set: the level file keeps no size for " + std::string(name));
         EXPECT_EQ(terraintest::V(entity->GetDimensions()), terraintest::V(old));
-        History().Undo();
+        EXPECT_EQ(History().GetHistorySize(), before);
     }
 
     ASSERT_EQ(SaveAsLevel("resized.xml"), "Level saved as resized.xml");

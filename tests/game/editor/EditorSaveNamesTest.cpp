@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -215,6 +216,39 @@ TEST_F(EditorSaveNamesTest, SaveAsRenamesNamesALinkListCannotHoldAndKeepsTheirLi
     EXPECT_EQ(TriggeringNames("startcheer"), renamed);
 }
 
+// Save As under a name the level's files cannot carry (its terrain model is listed under it)
+// writes nothing and says why; names that can carry it, however odd, are saved.
+TEST_F(EditorSaveNamesTest, SaveAsTellsWhyANameCannotNameALevel)
+{
+    Play(1);
+    OpenEditor();
+    const struct {
+        const char* name;
+        const char* reason; // nullptr: saved
+    } rows[] = {
+        {"my level", "a level name cannot hold a blank"},
+        {"2nd", "a level name must begin with a letter or '_'"},
+        {"-dash", "a level name must begin with a letter or '_'"},
+        {"a&b", "a level name cannot hold '&'"},
+        {"_2nd", nullptr},
+        {"level-2.b", nullptr},
+        {"niv\xc3\xa5", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = std::string(row.name) + ".xml";
+        const std::string line = SaveAsLevel(file);
+        if (!row.reason) {
+            EXPECT_EQ(line, "Level saved as " + file);
+            EXPECT_EQ(Levels().GetLevelName(), row.name);
+            continue;
+        }
+        EXPECT_EQ(line, "Level not saved as " + file + ": " + row.reason);
+        EXPECT_FALSE(std::filesystem::exists(LevelFile(file)));
+        EXPECT_FALSE(std::filesystem::exists(m_Dir.File("assets/meshes/" + std::string(row.name) + "terrain.vskc")));
+    }
+}
+
 using EntityNamesTest = editortest::EditorFixture;
 
 // A new entity's name is held by no part of the level file - an element's name (of a type the
@@ -241,16 +275,17 @@ TEST_F(EntityNamesTest, NewNamesKeepOffEveryNameTheFileAndTheHistoryHold)
     History().Undo();
     EXPECT_EQ(Game::NewEntityName(Game::DESTRUCTIBLE_OBJECT), nth(6));
 
-    // A new edit drops the undone rename, whose name is free again; the creation undone keeps
-    // its name (the count rose by one).
+    // A creation keeps off the undone rename's name too (had it changed nothing, the rename
+    // would stay to be redone); made, it drops the rename, whose name is free again, and undone
+    // it keeps its own.
     auto create = std::make_unique<Game::CreateEntityMessagePacket>();
     create->m_EntityType = Game::DESTRUCTIBLE_OBJECT;
     Game::CreateEntityMessagePacket* creation = create.get();
     History().AddMessage(std::move(create));
     ASSERT_NE(creation->m_ResultantEntity.Get(), nullptr);
-    EXPECT_EQ(creation->m_ResultantEntity.Get()->GetName(), nth(5));
+    EXPECT_EQ(creation->m_ResultantEntity.Get()->GetName(), nth(6));
     History().Undo();
-    EXPECT_EQ(Game::NewEntityName(Game::DESTRUCTIBLE_OBJECT), nth(6));
+    EXPECT_EQ(Game::NewEntityName(Game::DESTRUCTIBLE_OBJECT), nth(5));
 }
 
 } // namespace
