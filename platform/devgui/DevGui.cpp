@@ -8,7 +8,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include <array>
 #include <cfloat>
 #include <cstring>
 
@@ -16,19 +15,17 @@ namespace devgui {
 
 namespace {
 
-// The SDL scancode of a virtual-key code (0 for none), through SDL's key map.
+// The SDL scancode of a virtual-key code (0 for none), through SDL's key map as it stands: the
+// map is empty until SDL's video starts and changes with the keyboard layout, so nothing of it is
+// kept. The lowest scancode giving the key wins, as the left one of a pair of modifiers.
 int ScancodeFromVk(uint32_t vk)
 {
-    static const std::array<int, 256> table = [] {
-        std::array<int, 256> codes{};
-        for (int scancode = SDL_NUM_SCANCODES - 1; scancode > 0; --scancode) {
-            const uint32_t code = win::VkFromSdlKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
-            if (code != 0 && code < codes.size())
-                codes[code] = scancode;
-        }
-        return codes;
-    }();
-    return vk < table.size() ? table[vk] : 0;
+    if (vk == 0)
+        return 0;
+    for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode)
+        if (win::VkFromSdlKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == vk)
+            return scancode;
+    return 0;
 }
 
 bool IsModifier(int scancode)
