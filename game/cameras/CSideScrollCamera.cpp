@@ -1,5 +1,7 @@
 #include "game/cameras/CSideScrollCamera.h"
 
+#include "game/cameras/FightFraming.h"
+
 #include "core/Log.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
@@ -17,13 +19,6 @@ CAABB BoxOf(const CEntity& entity)
     CAABB box;
     entity.GetBoundingBox(box);
     return box;
-}
-
-void AddCorners(const CAABB& box, std::vector<CVector3D>& corners)
-{
-    for (int i = 0; i < 8; ++i)
-        corners.emplace_back(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
-                             i & 4 ? box.max.z : box.min.z);
 }
 
 } // namespace
@@ -95,46 +90,52 @@ void CSideScrollCamera::UpdateFollowWaypoints(float dt)
 
 void CSideScrollCamera::UpdateLockFocus(float dt)
 {
-    (void)dt;
     const CEntity* focus = m_LockFocus.Get();
     // A fallen player still lies in the fight (the revive plate shows over him), so the view
     // keeps framing him with the focus until he stands again.
     std::vector<const CCharacter*> players = GetPlayers(true);
     if (players.empty())
         players = GetPlayers(false);
-    CVector3D centre;
-    if (!focus || !GroupCentre(players, centre))
+    if (!focus || players.empty())
         return;
-    // Whole bodies, not their middles: a boss in the air reaches far above its position.
-    const CAABB focusBox = BoxOf(*focus);
-    std::vector<CVector3D> corners;
-    AddCorners(focusBox, corners);
-    for (const CCharacter* player : players)
-        AddCorners(BoxOf(*player), corners);
-    const CVector3D lookAt = centre + (focusBox.GetCenter() - centre) * 0.5f;
-    const CVector3D away = m_Offset * (kFollowDistance / m_Zoom);
-    const auto framesAll = [&](float back) {
-        return std::all_of(corners.begin(), corners.end(),
-                           [&](const CVector3D& corner) { return Frames(lookAt + away * back, lookAt, corner); });
-    };
-    float back = 1.0f;
-    while (back < kMaxFrameBack && !framesAll(back))
-        back += kFrameStep;
-    m_TargetLookAt = lookAt;
-    m_TargetEye = lookAt + away * back;
-}
-
-bool CSideScrollCamera::Frames(const CVector3D& eye, const CVector3D& lookAt, const CVector3D& point) const
-{
-    const CVector3D forward = (lookAt - eye).GetNormalized();
-    const CVector3D right = forward.Cross(m_Up).GetNormalized();
-    const CVector3D up = right.Cross(forward);
-    const CVector3D to = point - eye;
-    const float depth = to.Dot(forward);
-    if (!(depth > m_Near))
-        return false;
-    const float halfHeight = std::tan(0.5f * m_FieldOfView) * kFrameShare * depth;
-    return std::fabs(to.Dot(up)) <= halfHeight && std::fabs(to.Dot(right)) <= halfHeight * m_Aspect;
+    // What is drawn, not only the bodies: a boss's model reaches far above its body. The models
+    // are framed at any heading, as characters turn at once.
+    std::vector<CAABB> must, wanted, bodies;
+    for (const CCharacter* player : players) {
+        bodies.push_back(BoxOf(*player));
+        CAABB shown = bodies.back(), drawn;
+        if (player->GetDrawnBounds(drawn, true))
+            shown.Merge(drawn);
+        must.push_back(shown);
+    }
+    must.push_back(BoxOf(*focus));
+    CAABB drawn;
+    if (focus->GetDrawnBounds(drawn, true)) {
+        wanted.push_back(drawn);
+        drawn.max.y = drawn.GetCenter().y;
+        must.push_back(drawn);
+    }
+    FramingLens lens;
+    lens.forward = (-m_Offset).GetNormalized();
+    lens.right = lens.forward.Cross(m_Up).GetNormalized();
+    lens.up = lens.right.Cross(lens.forward);
+    lens.tanHalfHeight = std::tan(0.5f * m_FieldOfView);
+    lens.aspect = float(m_ViewportWidth) / float(m_ViewportHeight);
+    lens.share = kFrameShare;
+    FramingLimits limits;
+    limits.nearest = m_Offset.Length() * (kFollowDistance / m_Zoom);
+    limits.farthest = limits.nearest * kMaxFrameBack;
+    limits.playerShare = kReadableShare;
+    const FramedView view = FrameFight(lens, must, wanted, bodies, limits);
+    // The targets close on the framed view at a bounded speed, so that neither the lock itself
+    // nor a body that turns or is put elsewhere at once jolts the picture.
+    const float distance = (m_TargetLookAt - m_TargetEye).Length();
+    const float reach = kFrameSpeed * std::clamp(dt, 0.0f, kMaxStep) * std::max(distance, limits.nearest);
+    CVector3D move = view.lookAt - m_TargetLookAt;
+    if (move.Length() > reach)
+        move *= reach / move.Length();
+    m_TargetLookAt += move;
+    m_TargetEye = m_TargetLookAt - lens.forward * (distance + std::clamp(view.distance - distance, -reach, reach));
 }
 
 void CSideScrollCamera::Reset()

@@ -1,10 +1,10 @@
 // CSideScrollCamera: the game camera of play, registered as "sidescrolling". A hierarchical state
 // machine decides its targets: "FollowEntitiesState" follows the centre of the living players,
 // "FollowWaypointsState" follows them and bends the target onto a path of waypoint entities, and
-// "LockCameraState" leaves the targets where they are, or, with a lock focus (a boss), frames the
-// bodies of the living players and of the focus together, drawing back as far as they need. It owns its state
-// machine; the followed entity, the focus and the waypoints are held by checked handles, so
-// entities may go at any time.
+// "LockCameraState" leaves the targets where they are, or, with a lock focus (a boss), frames what
+// the living players and the focus draw (FightFraming.h), aimed at it and drawn back no farther
+// than keeps the players readable. It owns its state machine; the followed entity, the focus and the waypoints are held
+// by checked handles, so entities may go at any time.
 #pragma once
 
 #include "core/CHierachicalFSM.h"
@@ -33,12 +33,17 @@ public:
     // The first scene light stands this far from the target look-at point.
     static constexpr float kLightAbove = 65.0f;
     static constexpr float kLightBehind = -160.0f;
-    // A framed fight keeps the corners of its entities' boxes within this share of the view's half
-    // extents, drawing the eye back by kFrameStep of its follow distance at a time, at most
-    // kMaxFrameBack times that distance.
+    // A framed fight keeps the corners of what it shows within this share of the view's half
+    // extents, with the eye between its follow distance and kMaxFrameBack times that distance.
+    // It shows the players, their bodies and models, and the focus's body and the lower half of its
+    // model at any distance; the rest of the focus's model too while the players' bodies stay at
+    // least kReadableShare of the picture's height (16 px of 360 read well; this keeps a margin).
     static constexpr float kFrameShare = 0.75f;
-    static constexpr float kFrameStep = 0.05f;
     static constexpr float kMaxFrameBack = 4.0f;
+    static constexpr float kReadableShare = 18.0f / 360.0f;
+    // The locked view's targets move towards the framed view by at most this share of the eye's
+    // distance per second, and its distance changes no faster.
+    static constexpr float kFrameSpeed = 1.2f;
 
     CSideScrollCamera();
     ~CSideScrollCamera() override;
@@ -84,9 +89,6 @@ private:
     // Halves the centre towards each player in turn; false when there is none.
     static bool GroupCentre(const std::vector<const CCharacter*>& players, CVector3D& centre);
     CVector3D FollowEyeFor(const CVector3D& lookAt) const;
-    // Whether the point, seen from the eye towards the look-at point through the camera's lens,
-    // lies within kFrameShare of the view's half extents.
-    bool Frames(const CVector3D& eye, const CVector3D& lookAt, const CVector3D& point) const;
 
     EntityHandle m_Target;
     EntityHandle m_LockFocus;

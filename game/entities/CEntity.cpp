@@ -306,6 +306,37 @@ void CEntity::GetBoundingBox(CAABB& out) const
         out = CAABB(m_Position, m_Dimensions.x * 0.5f, m_Dimensions.y * 0.5f, m_Dimensions.z * 0.5f);
 }
 
+bool CEntity::GetDrawnBounds(CAABB& out, bool anyHeading) const
+{
+    auto* cubes = dynamic_cast<CVeskCubeAnimationController*>(m_pAnimationController);
+    const CVeskCubeMesh* mesh = cubes ? cubes->GetCubeMesh() : nullptr;
+    if (!mesh || !m_pTransformNode || !m_pGeomNode || !m_pGeomNode->HasFlags(Vesk::CGeomNode::FlagEnabled))
+        return false;
+    // Entities of one model share its mesh: each poses it before it is read, as before a draw.
+    cubes->UpdatePose();
+    const CMatrix4& world = m_pTransformNode->GetLocalMatrix();
+    if (!mesh->GetPosedBounds(world, out))
+        return false;
+    if (!anyHeading)
+        return true;
+    // Unturned at the same place; the farthest reach from the vertical through the origin then
+    // bounds every heading.
+    const CVector3D origin(world.m[3], world.m[7], world.m[11]);
+    CMatrix4 placed;
+    placed.m[3] = origin.x;
+    placed.m[7] = origin.y;
+    placed.m[11] = origin.z;
+    CAABB upright = out;
+    mesh->GetPosedBounds(placed, upright);
+    float reach = 0.0f;
+    for (const float x : {upright.min.x, upright.max.x})
+        for (const float z : {upright.min.z, upright.max.z})
+            reach = std::max(reach, std::hypot(x - origin.x, z - origin.z));
+    out.Merge(CAABB(CVector3D(origin.x - reach, upright.min.y, origin.z - reach),
+                    CVector3D(origin.x + reach, upright.max.y, origin.z + reach)));
+    return true;
+}
+
 void CEntity::SetHitDirection(float x, float y, float z, float strength)
 {
     m_HitDirection = CVector3D(x, y, z).GetNormalized();

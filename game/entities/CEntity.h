@@ -74,6 +74,12 @@ public:
     // The body's world box; without a body a box centred on the position whose sizes are half
     // the dimensions.
     void GetBoundingBox(CAABB& out) const;
+    // The world box of what the entity draws: its cube model's cubes in their current pose,
+    // placed by its transform node as the next drawing places them. With anyHeading the box also
+    // holds the model upright at any heading about the vertical through the node's origin, so
+    // that it stays the same when the entity turns on the spot. False, out untouched, when the
+    // entity is hidden or draws no cube model.
+    bool GetDrawnBounds(CAABB& out, bool anyHeading = false) const;
     // The normalised direction with y replaced by 0.4, and the strength.
     void SetHitDirection(float x, float y, float z, float strength);
     void SetHitDirection(const CVector3D& direction, float strength)

@@ -58,11 +58,10 @@ void CVeskCubeMesh::ComputeSubmeshBounds(CubeSubmesh& submesh) const
 
 void CVeskCubeMesh::ComputeSubmeshBounds(CubeSubmesh& submesh, const CAABB& cubePositions) const
 {
-    CAABB box = cubePositions;
     const CVector3D half(0.5f, 0.5f, 0.5f);
-    box.min += submesh.localPosition - half;
-    box.max += submesh.localPosition + half;
-    submesh.box = CAABB(TransformPoint(m_MeshMatrix, box.min), TransformPoint(m_MeshMatrix, box.max));
+    submesh.cubeBox = CAABB(cubePositions.min - half, cubePositions.max + half);
+    submesh.box = CAABB(TransformPoint(m_MeshMatrix, submesh.cubeBox.min + submesh.localPosition),
+                        TransformPoint(m_MeshMatrix, submesh.cubeBox.max + submesh.localPosition));
 }
 
 void CVeskCubeMesh::MergeSubmeshBounds()

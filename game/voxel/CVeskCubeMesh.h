@@ -60,6 +60,10 @@ public:
     // Appends this frame's records: nothing when the model buffer is not locked.
     void EmitInstances(const CubeDrawTarget& target);
     bool IsSubmeshVisible(const CubeSubmesh& submesh, const CubeDrawTarget& target) const;
+    // The world box of the cubes a model mesh draws in its current pose (whole, visible submeshes
+    // only; flying debris is left out), through world (column-vector form, as scene nodes hold
+    // it); false, out untouched, for a terrain mesh or when no such cube is left.
+    bool GetPosedBounds(const CMatrix4& world, CAABB& out) const;
 
     // Every submesh box (its cubes and local position, widened by half a cube, through the
     // scale matrix) and the mesh box over the submeshes that have cubes.
@@ -116,6 +120,8 @@ private:
 
     void RebuildRootList();
     bool LinkSubmesh(CubeSubmesh* child, CubeSubmesh* parent);
+    // A model submesh's matrix from its parent's (null for a root, which takes the scale).
+    CMatrix4 ModelSubmeshMatrix(const CubeSubmesh& s, const CMatrix4* parent) const;
     void EmitModelSubmesh(CubeSubmesh* root, const CubeDrawTarget& target);
     void EmitTerrainSubmesh(CubeSubmesh* root, const CubeDrawTarget& target);
 

@@ -1,5 +1,6 @@
 // The per-frame walk of a cube mesh's submesh tree that appends one instance record per visible
-// cube: model meshes to the model buffer, terrain meshes to the terrain buffer.
+// cube: model meshes to the model buffer, terrain meshes to the terrain buffer; and the same walk
+// of a model mesh giving the box its drawn cubes fill as posed.
 #include "game/voxel/CVeskCubeMesh.h"
 
 #include "game/voxel/CubePose.h"
@@ -94,15 +95,45 @@ void CVeskCubeMesh::EmitInstances(const CubeDrawTarget& target)
     }
 }
 
+CMatrix4 CVeskCubeMesh::ModelSubmeshMatrix(const CubeSubmesh& s, const CMatrix4* parent) const
+{
+    CMatrix4 top = TranslationRotation(s.localPosition, s.rotation);
+    if (parent)
+        parent->Multiply(top, top);
+    else
+        top.Multiply(top, m_MeshMatrix);
+    return top;
+}
+
+bool CVeskCubeMesh::GetPosedBounds(const CMatrix4& world, CAABB& out) const
+{
+    if (m_Terrain)
+        return false;
+    bool found = false;
+    for (CubeSubmesh* root : m_Roots)
+        WalkTree(root, [&](const CubeSubmesh& s, const CMatrix4* parent) {
+            const CMatrix4 top = ModelSubmeshMatrix(s, parent);
+            if (s.visible && !s.debris && s.visibleCount > 0) {
+                CMatrix4 toWorld;
+                world.Multiply(toWorld, top);
+                CAABB box = s.cubeBox;
+                box.Transform(toWorld);
+                if (found)
+                    out.Merge(box);
+                else
+                    out = box;
+                found = true;
+            }
+            return top;
+        });
+    return found;
+}
+
 void CVeskCubeMesh::EmitModelSubmesh(CubeSubmesh* root, const CubeDrawTarget& target)
 {
     CubeInstanceBuffer& buffer = *target.modelBuffer;
     WalkTree(root, [&](CubeSubmesh& s, const CMatrix4* parent) {
-        CMatrix4 top = TranslationRotation(s.localPosition, s.rotation);
-        if (parent)
-            parent->Multiply(top, top);
-        else
-            top.Multiply(top, m_MeshMatrix);
+        const CMatrix4 top = ModelSubmeshMatrix(s, parent);
         if (!s.debris && !IsSubmeshVisible(s, target))
             return top;
 

@@ -34,6 +34,7 @@ struct CubeSubmesh {
     bool visible = true;     // false: no records are appended
     int visibleCount = 0;    // cubes not enclosed on all six sides, stored first
     CAABB box;               // in mesh space
+    CAABB cubeBox;           // the cubes' extents in the submesh's own space, kept with box
     float shadeValue = 0.0f; // handed to the cube shader
 
     // Per cube, in step after hidden-cube removal.

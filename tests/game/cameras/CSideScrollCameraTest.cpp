@@ -6,11 +6,17 @@
 #include "game/cameras/CSideScrollCamera.h"
 #include "game/cameras/GameCameras.h"
 #include "game/entities/CCharacter.h"
+#include "game/voxel/CVeskCubeAnimationController.h"
+#include "game/voxel/CVeskCubeMesh.h"
+#include "game/voxel/CubeMeshCache.h"
 #include "render/CCameraManager.h"
 #include "render/CRenderer.h"
+#include "resources/CResManager.h"
+#include "resources/CResourceManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -267,6 +273,217 @@ TEST_F(CSideScrollCameraTest, RegisteredCameraTakesJoltsAndTriggerLocks)
     Frames(*camera);
     EXPECT_EQ("LockCameraState", camera->GetStateName());
     cameras.Shutdown();
+}
+
+// The shipped boss and player models, read by name as in play, fought over in a locked view.
+class FightViewTest : public CSideScrollCameraTest {
+protected:
+    static constexpr float kStep = 1.0f / 30.0f;
+    // The least drawn height of the player's box, as a share of the picture's (16 px of 360).
+    static constexpr float kReadable = 16.0f / 360.0f;
+
+    void SetUp() override
+    {
+        CSideScrollCameraTest::SetUp();
+        const std::string models = testsupport::SourceDir() + "/bin/assets/meshes/";
+        testsupport::WriteMeshList(m_Dir.Path(), "<bigboss path=\"" + models + "bigboss.vskc\"/><player path=\"" +
+                                                     models + "player.vskc\"/>");
+        testsupport::WriteDefaultDefinitions(m_Dir.Path());
+        ASSERT_TRUE(m_WorkingDir.Enter(m_Dir.Path()));
+        ASSERT_TRUE(Vesk::CResourceManager::GetInstance().Init());
+        Game::RegisterCubeMeshResource();
+    }
+
+    void TearDown() override
+    {
+        CSideScrollCameraTest::TearDown();
+        Vesk::CResourceManager::GetInstance().Shutdown();
+        Vesk::CResManager<Game::CVeskCubeMesh>::GetInstance().ReleaseAll();
+    }
+
+    // A character of the model and body size, posed in its idle clip, facing along x.
+    Game::CCharacter* Model(const std::string& name, const std::string& mesh, const CVector3D& size,
+                            const CVector3D& place, float facing)
+    {
+        Game::EntitySetting setting;
+        setting.m_MeshName = mesh;
+        setting.m_HealthPoints = 10;
+        setting.m_DimX = size.x;
+        setting.m_DimY = size.y;
+        setting.m_DimZ = size.z;
+        setting.m_StartPosition = place;
+        setting.m_Direction = CVector3D(facing, 0.0f, 0.0f);
+        auto* character = dynamic_cast<Game::CCharacter*>(Make(Game::GENERIC_CHARACTER, name, setting));
+        EXPECT_NE(nullptr, character);
+        if (character) {
+            character->GetAnimationController()->SetAnimation("IDLE", 0, 4.0f);
+            Place(*character, place);
+        }
+        return character;
+    }
+
+    // Moves the body and places the model where the next drawing puts it.
+    static void Place(Game::CEntity& entity, const CVector3D& place)
+    {
+        entity.SetPosition(place);
+        entity.UpdatePhysics(0.0f);
+    }
+
+    static CAABB Drawn(const Game::CEntity& entity)
+    {
+        CAABB box;
+        EXPECT_TRUE(entity.GetDrawnBounds(box)) << entity.GetName() << " draws no model";
+        return box;
+    }
+    static CAABB Body(const Game::CEntity& entity)
+    {
+        CAABB box;
+        entity.GetBoundingBox(box);
+        return box;
+    }
+    static CAABB LowerHalf(CAABB box)
+    {
+        box.max.y = box.GetCenter().y;
+        return box;
+    }
+
+    // Where the box's corners fall in the camera's picture, each axis from -1 to 1 across it.
+    struct Seen {
+        float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
+        bool inFront = true;
+
+        bool Inside() const { return inFront && left >= -1.0f && right <= 1.0f && bottom >= -1.0f && top <= 1.0f; }
+        // The drawn height as a share of the picture's.
+        float Height() const { return 0.5f * (top - bottom); }
+    };
+    static Seen See(const CSideScrollCamera& camera, const CAABB& box)
+    {
+        const CVector3D forward = (camera.GetLookAt() - camera.GetEye()).GetNormalized();
+        const CVector3D right = forward.Cross(camera.GetUp()).GetNormalized();
+        const CVector3D up = right.Cross(forward);
+        const float t = std::tan(0.5f * camera.GetFieldOfView());
+        const float aspect = float(camera.GetViewportWidth()) / float(camera.GetViewportHeight());
+        Seen seen;
+        for (int corner = 0; corner < 8; ++corner) {
+            const CVector3D p = CVector3D(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                          corner & 4 ? box.max.z : box.min.z) -
+                                camera.GetEye();
+            const float depth = p.Dot(forward);
+            seen.inFront = seen.inFront && depth > 1.0f;
+            const float x = p.Dot(right) / (depth * t * aspect), y = p.Dot(up) / (depth * t);
+            seen.left = std::min(seen.left, x);
+            seen.right = std::max(seen.right, x);
+            seen.bottom = std::min(seen.bottom, y);
+            seen.top = std::max(seen.top, y);
+        }
+        return seen;
+    }
+
+    // The locked view on the boss, settled.
+    static void Lock(CSideScrollCamera& camera, Game::CEntity& boss)
+    {
+        camera.Reset();
+        camera.SetLockFocus(&boss);
+        camera.ChangeState("LockCameraState");
+        Frames(camera, 2);
+    }
+
+    testsupport::ScratchDir m_Dir;
+    testsupport::WorkingDirectory m_WorkingDir;
+};
+
+TEST_F(FightViewTest, TheLockedViewShowsTheStandingBossWholeAndAtLeastTheLowerHalfOfALeapingOne)
+{
+    const struct {
+        const char* name;
+        CVector3D boss; // the body's middle; its box stands 20 tall, so 10 is on the ground
+        bool air;
+    } rows[] = {
+        {"standing beside the player", CVector3D(25.0f, 10.0f, 0.0f), false},
+        {"standing on the player's other side", CVector3D(-30.0f, 10.0f, 0.0f), false},
+        {"standing far along the hall, deeper", CVector3D(90.0f, 10.0f, 30.0f), false},
+        {"standing nearer the eye", CVector3D(15.0f, 10.0f, -40.0f), false},
+        {"at the top of its leap above the player", CVector3D(0.0f, 85.0f, 0.0f), true},
+        {"at the top of its leap to the side", CVector3D(60.0f, 85.0f, 20.0f), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSideScrollCamera camera;
+        Game::CCharacter* player =
+            Model("player", "player", CVector3D(4.0f, 8.0f, 4.0f), CVector3D(0.0f, 4.0f, 0.0f), 1.0f);
+        Game::CCharacter* boss = Model("boss", "bigboss", CVector3D(14.0f, 20.0f, 14.0f), row.boss, -1.0f);
+        ASSERT_TRUE(player && boss);
+        const CAABB drawn = Drawn(*boss);
+        ASSERT_GT(drawn.max.y - Body(*boss).max.y, 40.0f) << "the boss's model reaches far above its body";
+        Lock(camera, *boss);
+        Frames(camera, 150);
+
+        const Seen body = See(camera, Body(*player));
+        EXPECT_TRUE(body.Inside()) << "the player's box leaves the picture";
+        EXPECT_GE(body.Height(), kReadable) << "the player's box is drawn too small";
+        EXPECT_TRUE(See(camera, Drawn(*player)).Inside()) << "the player's model leaves the picture";
+        const Seen seen = See(camera, row.air ? LowerHalf(drawn) : drawn);
+        EXPECT_TRUE(seen.Inside()) << (row.air ? "the lower half" : "the whole") << " of the boss's model spans "
+                                   << seen.left << ".." << seen.right << " across and " << seen.bottom << ".."
+                                   << seen.top << " up the picture";
+        Factory().DestroyEntity(boss);
+        Factory().DestroyEntity(player);
+        Factory().ProcessPendingDestroys();
+    }
+}
+
+// The boss stands, leaps (at its speed of 100 a second), hangs at the top while it drifts over
+// the player, drops in its smash's 0.6 s and lands: on every frame the view keeps what it must
+// show, and from one frame to the next the old look-at point crosses at most a twentieth of the
+// picture's height and the eye's distance changes by at most a twentieth of itself.
+TEST_F(FightViewTest, TheViewGlidesThroughALeapWithoutAJump)
+{
+    CSideScrollCamera camera;
+    Game::CCharacter* player =
+        Model("player", "player", CVector3D(4.0f, 8.0f, 4.0f), CVector3D(0.0f, 4.0f, 0.0f), 1.0f);
+    Game::CCharacter* boss =
+        Model("boss", "bigboss", CVector3D(14.0f, 20.0f, 14.0f), CVector3D(30.0f, 10.0f, 0.0f), -1.0f);
+    ASSERT_TRUE(player && boss);
+    Lock(camera, *boss);
+    Frames(camera, 60);
+    // Seconds and places the path runs through, straight between them.
+    const struct {
+        float at;
+        CVector3D place;
+    } path[] = {
+        {0.0f, CVector3D(30.0f, 10.0f, 0.0f)},  {1.0f, CVector3D(30.0f, 10.0f, 0.0f)},
+        {1.75f, CVector3D(30.0f, 85.0f, 0.0f)}, {4.75f, CVector3D(2.0f, 85.0f, 0.0f)},
+        {5.35f, CVector3D(2.0f, 10.0f, 0.0f)},  {7.0f, CVector3D(2.0f, 10.0f, 0.0f)},
+    };
+    CVector3D lastLookAt = camera.GetLookAt();
+    float lastDistance = (camera.GetLookAt() - camera.GetEye()).Length();
+    float largestMove = 0.0f, largestChange = 0.0f;
+    for (float time = kStep; time <= path[5].at; time += kStep) {
+        size_t leg = 1;
+        while (leg + 1 < std::size(path) && path[leg].at < time)
+            ++leg;
+        const float share = std::clamp((time - path[leg - 1].at) / (path[leg].at - path[leg - 1].at), 0.0f, 1.0f);
+        Place(*boss, path[leg - 1].place + (path[leg].place - path[leg - 1].place) * share);
+        camera.Update(kStep);
+        SCOPED_TRACE("at " + std::to_string(time) + " s");
+
+        // The old look-at point seen from the new view: its distance from the picture's middle.
+        CAABB point(lastLookAt, lastLookAt);
+        const Seen old = See(camera, point);
+        const float move =
+            0.5f * std::hypot(old.left * float(camera.GetViewportWidth()) / float(camera.GetViewportHeight()), old.top);
+        const float distance = (camera.GetLookAt() - camera.GetEye()).Length();
+        largestMove = std::max(largestMove, move);
+        largestChange = std::max(largestChange, std::fabs(distance - lastDistance) / lastDistance);
+        lastLookAt = camera.GetLookAt();
+        lastDistance = distance;
+
+        const Seen body = See(camera, Body(*player));
+        EXPECT_TRUE(body.Inside() && body.Height() >= kReadable) << "the player's box";
+        EXPECT_TRUE(See(camera, LowerHalf(Drawn(*boss))).Inside()) << "the boss's lower half";
+    }
+    EXPECT_LE(largestMove, 0.05f);
+    EXPECT_LE(largestChange, 0.05f);
 }
 
 } // namespace

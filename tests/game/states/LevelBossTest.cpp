@@ -4,9 +4,11 @@
 // when it has fallen too. A boss without a hall fights at once: while waves remain after its fall
 // the level stays in play (the pause opens), and it ends once both are beaten. The waves' enemies
 // are struck down by the test so that the run does not hang on a fight.
+#include "BossView.h"
 #include "PlayFixture.h"
 
 #include "game/cameras/CSideScrollCamera.h"
+#include "game/controllers/CBigBossController.h"
 #include "game/entities/CGameTrigger.h"
 #include "platform/pad/Pad.h"
 #include "platform/win/VirtualKeys.h"
@@ -14,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -230,5 +234,77 @@ TEST_F(LevelBossTest, ABossThatFallsBeforeTheWavesLeavesTheLevelInPlayUntilTheyA
     EXPECT_TRUE(StepUntil([play] { return play->GetSubStateName() == "endgame"; }))
         << "the level goes on after the boss and the wave are beaten";
 }
+
+// The boss fought through three of its cycles (each with a leap) by the fight bot, on five seeds:
+// on every frame its whole drawn body is in the picture while it stands and at least the lower
+// half of it in its leaps, the player's box is wholly in the picture and at least 16 px of 360
+// tall, and the view never jumps. Health is kept up on both sides so that the fight runs its
+// course; the lock blends in from the view that followed the player within a second. The pictures of a standing boss
+// (its first smash) and of the top of its first leap are kept as LevelBossViewTest_seed<N>_standing.bmp and _leap.bmp
+// in the build tree's artefacts.
+class LevelBossViewTest : public LevelBossTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(LevelBossViewTest, TheBossDrawnBodyAndThePlayerStayInTheSmoothlyMovingPicture)
+{
+    constexpr float kStep = 1.0f / 30.0f;
+    constexpr float kFight = 34.0f;
+    const uint32_t seed = GetParam();
+    SeedRandom(seed);
+    m_Step = kStep;
+    Vesk::CGameManager::GetInstance().SetFixedTimeStep(kStep);
+    WriteOneShortWave();
+    Game::CPlayState* play = Play("", 3);
+    ASSERT_NE(nullptr, Player());
+    ASSERT_NE(nullptr, Boss());
+    ASSERT_TRUE(StepUntil([] { return Waves().GetWaveNumber() == 2 && !FightBot::LivingEnemies().empty(); }));
+    // In the hall while the wave is beaten, so that the view has followed the player there.
+    const CVector3D spot = Hall()->GetPosition() + CVector3D(-12.0f, 0.0f, -12.0f);
+    Player()->SetPosition(CVector3D(spot.x, Player()->GetPosition().y, spot.z));
+    ASSERT_TRUE(BeatWave(1));
+    ASSERT_TRUE(StepUntil(BossAwake));
+    ASSERT_EQ("LockCameraState", CameraState());
+
+    const std::string artefacts = THRUMMOCK_ARTIFACT_DIR;
+    std::filesystem::create_directories(artefacts);
+    const std::string picture = artefacts + "/LevelBossViewTest_seed" + std::to_string(seed);
+    const auto* brain = dynamic_cast<const Game::CBigBossController*>(Boss()->GetController());
+    ASSERT_NE(nullptr, brain);
+    playtest::BossViewWatch watch(*Boss());
+    FightBot bot(true, kStep);
+    bool standing = false, leap = false;
+    int detecting = 0;
+    for (int f = 0; f < int(kFight / kStep) && play->GetSubStateName() == "running"; ++f) {
+        CCharacter* player = Player();
+        ASSERT_NE(nullptr, player);
+        player->m_Health = player->m_MaxHealth;
+        Boss()->m_Health = Boss()->m_MaxHealth;
+        const std::vector<win::Message> keys = bot.Step(*player);
+        const std::string state = brain->GetStateName(1);
+        detecting = state == "alive_jumpJumpSmashDetectdetect" ? detecting + 1 : 0;
+        // The pictures: the first smash, and a second into the hanging at the leap's top.
+        const bool standingNow = !standing && state == "alive_smash" && !watch.Airborne(*Boss());
+        const bool leapNow = !leap && detecting == int(1.0f / kStep);
+        if (standingNow || leapNow) {
+            Frame(keys);
+            EXPECT_TRUE(
+                Vesk::CRenderer::GetInstance().SaveScreenshot(picture + (standingNow ? "_standing.bmp" : "_leap.bmp")));
+            standing = standing || standingNow;
+            leap = leap || leapNow;
+        } else {
+            Step(keys);
+        }
+        watch.Watch(*Boss(), *Player());
+    }
+    std::cout << "seed " << seed << ": " << watch.Report() << "\n";
+    EXPECT_TRUE(standing) << "the boss never smashed";
+    EXPECT_TRUE(leap) << "the boss never hung at the top of its leap";
+    EXPECT_EQ(0, watch.BrokenFrames()) << watch.Report();
+    EXPECT_LE(watch.BlendFrames(), int(1.0f / kStep)) << watch.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelBossViewTest, ::testing::Values(1u, 2u, 3u, 4u, 5u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -2,13 +2,15 @@
 // player only through key messages: every wave comes, is beaten, and the level counts as cleared
 // within a bounded time; the last level's boss sleeps through the waves, wakes through its
 // trigger once the last wave is beaten (within a second when the player stands in its hall as the
-// last wave falls), fights with its whole body and the player's in the picture on every frame, and
+// last wave falls), fights in the picture on every frame (its whole drawn body while it stands,
+// at least the lower half in its leaps, the player's box readable, the view moving smoothly), and
 // is beaten before the level ends. The bot then confirms the score screen
 // with Enter and its score earns the level's highscore entry. Each run reports its frames, the
 // damage dealt and taken, the deaths and the score (on standard output and in the build tree's
 // artefacts as LevelBotTest_<level>.txt), and keeps a picture of the level in play as
 // LevelBotTest_<level>.bmp (and of the boss fight as LevelBotTest_<level>_boss.bmp, and of the
 // revive plate at a first death as LevelBotTest_<level>_revive.bmp).
+#include "BossView.h"
 #include "PlayFixture.h"
 
 #include "game/controllers/CEnemyController.h"
@@ -17,7 +19,6 @@
 #include "game/gui/CHighscoreRecord.h"
 #include "game/states/CHighscoreInputState.h"
 #include "render/CRenderer.h"
-#include "render/ScreenProjection.h"
 #include "ui2d/CDisplayObject2D.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -80,24 +82,6 @@ protected:
         return m;
     }
 
-    // Whether every corner of the entity's box, through the camera's projection, lies inside the
-    // window.
-    static bool OnScreen(const Game::CEntity& entity)
-    {
-        CAABB box;
-        entity.GetBoundingBox(box);
-        const Vesk::CRenderer& renderer = Vesk::CRenderer::GetInstance();
-        for (int corner = 0; corner < 8; ++corner) {
-            const float world[3] = {corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
-                                    corner & 4 ? box.max.z : box.min.z};
-            float screen[2];
-            if (!Vesk::WorldToScreen(screen, world) || screen[0] < 0.0f || screen[1] < 0.0f ||
-                screen[0] > float(renderer.GetScreenWidth()) || screen[1] > float(renderer.GetScreenHeight()))
-                return false;
-        }
-        return true;
-    }
-
     // Whether the two boxes overlap, seen from above.
     static bool Overlap(const Game::CEntity& a, const Game::CEntity& b)
     {
@@ -142,9 +126,8 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     int bossWoke = -1, bossFell = -1, wavesBeaten = -1;
     bool inHall = false;
     const Game::EntityHandle hall(Game::CEntityFactory::GetInstance().GetEntityByName("bossevent"));
-    // The frames of the boss fight on which the player or the boss was out of the picture, and the
-    // first of them.
-    int offScreen = 0, firstOffScreen = -1;
+    // What the picture showed of the boss fight, from the frame the boss woke.
+    std::optional<playtest::BossViewWatch> view;
 
     FightBot bot(true, level.step);
     if (level.hall) {
@@ -189,14 +172,14 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
         if (bossWoke < 0 && Waves().AreAllWavesSpawned() && Waves().GetRemainingEnemies() == 0 && wavesScore < 0)
             wavesScore = Game::CGameMaster::GetInstance().GetScore(Player());
         if (const auto* b = dynamic_cast<const CCharacter*>(boss.Get())) {
-            if (bossWoke < 0 && b->GetController() && b->GetController()->m_Enabled)
+            if (bossWoke < 0 && b->GetController() && b->GetController()->m_Enabled) {
                 bossWoke = frames;
+                view.emplace(*b);
+            }
             if (bossFell < 0 && b->m_LifeState != Game::LIFE_ALIVE)
                 bossFell = frames;
-            if (bossWoke >= 0 && bossFell < 0 && (!OnScreen(*player) || !OnScreen(*b))) {
-                firstOffScreen = firstOffScreen < 0 ? frames : firstOffScreen;
-                ++offScreen;
-            }
+            if (view && bossFell < 0)
+                view->Watch(*b, *player);
         }
         plateFrames = revivePlate->IsVisible() ? plateFrames + 1 : 0;
         // The pictures, drawn as the game draws them: the first frame with enemies about the
@@ -246,7 +229,7 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
     if (level.boss)
         report << ", waves beaten at frame " << wavesBeaten << " with the player " << (inHall ? "in" : "outside")
                << " the hall, boss woke at frame " << bossWoke << " (" << bossWoke - wavesBeaten << " frames later)"
-               << " and fell at frame " << bossFell << ", " << offScreen << " frames of its fight out of the picture";
+               << " and fell at frame " << bossFell << "; its fight: " << (view ? view->Report() : "none");
     report << "\n";
     std::cout << report.str();
     std::ofstream(artefacts + "/LevelBotTest_" + run + ".txt") << report.str();
@@ -271,7 +254,7 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
             EXPECT_LE(bossWoke - wavesBeaten, frameOf(1.0f)) << "the boss slept beside the player; " << report.str();
         }
         EXPECT_GE(bossFell, bossWoke) << report.str();
-        EXPECT_EQ(0, offScreen) << "first out of the picture at frame " << firstOffScreen << "; " << report.str();
+        EXPECT_TRUE(view && view->BrokenFrames() == 0 && view->BlendFrames() <= frameOf(1.0f)) << report.str();
     }
 
     // The score screen, confirmed with Enter once it has read everything out, leads to the name

@@ -220,4 +220,66 @@ TEST(CubeEmissionTest, TerrainRecordsScaleEveryLevelAndStayNeutral)
     EXPECT_FLOAT_EQ(f.body->flashValues[0], 0.25f) << "terrain does not use up flashes";
 }
 
+// The posed box is the box of every cube the drawing places (the cube's eight corners through its
+// record's matrix), leaving out shattered and hidden submeshes, for a scaled model with a turned
+// child under a turned and moved world.
+TEST(CubeEmissionTest, PosedBoundsHoldEveryWholeDrawnCubeExactly)
+{
+    const struct {
+        const char* name;
+        bool bodyDebris;
+        bool headVisible;
+    } cases[] = {
+        {"whole", false, true},
+        {"the body shattered", true, true},
+        {"the head hidden", false, false},
+    };
+    CMatrix4 world = Game::TranslationRotation(CVector3D(40, -3, 7), Game::EulerToMatrix(20, 35, -10));
+    CMatrix4 rowWorld;
+    world.GetTransposed(rowWorld);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Figure f(2.0f);
+        f.head->rotation = Game::EulerToMatrix(15, 0, 90);
+        f.body->rotation = Game::EulerToMatrix(0, 30, 0);
+        f.body->debris = c.bodyDebris;
+        f.head->visible = c.headVisible;
+        CAABB posed;
+        ASSERT_TRUE(f.mesh.GetPosedBounds(world, posed));
+        Buffers b(16, 16);
+        f.mesh.EmitInstances(b.Target(rowWorld));
+        std::vector<CVector3D> corners;
+        for (int i = 0; i < b.model.count; ++i) {
+            CubeInstance r = b.modelStorage[static_cast<std::size_t>(i)];
+            if (r.ownMatrix != 0.0f)
+                continue;
+            const CVector3D centre(r.position[0], r.position[1], r.position[2]);
+            for (int corner = 0; corner < 8; ++corner) {
+                const CVector3D p =
+                    centre + CVector3D(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+                r.position[0] = p.x;
+                r.position[1] = p.y;
+                r.position[2] = p.z;
+                corners.push_back(Placed(r));
+            }
+        }
+        ASSERT_FALSE(corners.empty());
+        const CAABB drawn = CAABB::FromPoints(corners.data(), static_cast<int>(corners.size()));
+        ExpectNear(drawn.min, posed.min, "least corner");
+        ExpectNear(drawn.max, posed.max, "greatest corner");
+    }
+
+    // Nothing whole and visible, or a terrain mesh: no box.
+    Figure f(1.0f);
+    CAABB untouched(CVector3D(1, 2, 3), CVector3D(4, 5, 6)), box = untouched;
+    f.body->debris = true;
+    f.head->visible = false;
+    EXPECT_FALSE(f.mesh.GetPosedBounds(world, box));
+    f.body->debris = false;
+    f.head->visible = true;
+    f.mesh.SetTerrainFlag(1);
+    EXPECT_FALSE(f.mesh.GetPosedBounds(world, box));
+    ExpectNear(untouched.min, box.min, "untouched");
+}
+
 } // namespace
