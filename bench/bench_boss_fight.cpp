@@ -12,6 +12,7 @@
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/states/GameStates.h"
+#include "game/world/CLevelManager.h"
 #include "game/world/CWaveManager.h"
 
 #include "frame/CGameManager.h"
@@ -60,6 +61,8 @@ bool StartFight()
     static const bool started = [] {
         if (!benchsupport::StartGameManager(kFrame))
             return false;
+        // The level named by its number, not the lineup's current one that start-up chose.
+        Game::CLevelManager::GetInstance().SetLevelFileName("");
         Game().ChangeState(new Game::CPlayState("CPlayState", 3));
         Game().Update();
         // In the hall while the waves are beaten, where the last one's fall wakes the boss.
