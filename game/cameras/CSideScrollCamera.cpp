@@ -3,7 +3,6 @@
 #include "game/cameras/FightFraming.h"
 
 #include "core/Log.h"
-#include "game/controllers/CBigBossController.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
 #include "render/CRenderer.h"
@@ -129,8 +128,7 @@ void CSideScrollCamera::UpdateLockFocus(float dt)
         must.push_back(lower);
         CVector3D spot;
         CAABB facing;
-        if (const auto* boss = dynamic_cast<const CBigBossController*>(focus->GetController());
-            boss && boss->GetDropSpot(spot) && focus->GetDrawnBounds(facing, false))
+        if (focus->GetDropSpot(spot) && focus->GetDrawnBounds(facing, false))
             wanted.push_back(DropColumn(facing, focus->GetPosition(), spot));
     }
     FramingLens lens;

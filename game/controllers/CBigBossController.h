@@ -72,7 +72,7 @@ public:
     bool IsAtCentre() const { return m_AtCentre; }
     const CVector3D& GetLandingPosition() const { return m_LandingPosition; }
     // While the boss hangs over its mark or drops onto it: true, with the spot it comes down on.
-    bool GetDropSpot(CVector3D& spot) const;
+    bool GetDropSpot(CVector3D& spot) const override;
     float GetFallLength() const { return m_FallLength; }
 
 private:
