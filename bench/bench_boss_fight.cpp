@@ -12,6 +12,7 @@
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/states/GameStates.h"
+#include "game/world/CLevelManager.h"
 #include "game/world/CWaveManager.h"
 
 #include "frame/CGameManager.h"
@@ -60,19 +61,21 @@ bool StartFight()
     static const bool started = [] {
         if (!benchsupport::StartGameManager(kFrame))
             return false;
+        // The level named by its number, not the lineup's current one that start-up chose.
+        Game::CLevelManager::GetInstance().SetLevelFileName("");
         Game().ChangeState(new Game::CPlayState("CPlayState", 3));
-        for (int f = 0; f < kBound && !Game::CWaveManager::GetInstance().AreWavesBeaten(); ++f) {
-            HoldTheFight();
-            Game().Update();
-        }
+        Game().Update();
+        // In the hall while the waves are beaten, where the last one's fall wakes the boss.
         const Game::CEntity* hall = Game::CEntityFactory::GetInstance().GetEntityByName("bossevent");
         Game::CCharacter* player = Named("player");
         if (!hall || !player)
             return false;
         const CVector3D spot = hall->GetPosition() + CVector3D(-12.0f, 0.0f, -12.0f);
         player->SetPosition(CVector3D(spot.x, player->GetPosition().y, spot.z));
-        for (int f = 0; f < kBound && !BossAwake(); ++f)
+        for (int f = 0; f < kBound && !BossAwake(); ++f) {
+            HoldTheFight();
             Game().Update();
+        }
         return BossAwake();
     }();
     return started;

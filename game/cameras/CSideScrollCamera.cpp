@@ -21,6 +21,17 @@ CAABB BoxOf(const CEntity& entity)
     return box;
 }
 
+// A leaping boss moves over its mark at once as it starts to drop, keeping its heading: the
+// column it drops through, as wide as its model as it faces, from the model's foot at the landing
+// spot up to the top of its lower half now. Framed while the boss hangs, as long as the players
+// stay readable, the view is there when the drop starts.
+CAABB DropColumn(const CAABB& drawn, const CVector3D& middle, const CVector3D& spot)
+{
+    const CVector3D shift(spot.x - middle.x, 0.0f, spot.z - middle.z);
+    return CAABB(CVector3D(drawn.min.x + shift.x, drawn.min.y + spot.y - middle.y, drawn.min.z + shift.z),
+                 CVector3D(drawn.max.x + shift.x, drawn.GetCenter().y, drawn.max.z + shift.z));
+}
+
 } // namespace
 
 CSideScrollCamera::CSideScrollCamera() : m_StateMachine(std::make_unique<StateMachine>(this))
@@ -112,8 +123,13 @@ void CSideScrollCamera::UpdateLockFocus(float dt)
     CAABB drawn;
     if (focus->GetDrawnBounds(drawn, true)) {
         wanted.push_back(drawn);
-        drawn.max.y = drawn.GetCenter().y;
-        must.push_back(drawn);
+        CAABB lower = drawn;
+        lower.max.y = drawn.GetCenter().y;
+        must.push_back(lower);
+        CVector3D spot;
+        CAABB facing;
+        if (focus->GetDropSpot(spot) && focus->GetDrawnBounds(facing, false))
+            wanted.push_back(DropColumn(facing, focus->GetPosition(), spot));
     }
     FramingLens lens;
     lens.forward = (-m_Offset).GetNormalized();

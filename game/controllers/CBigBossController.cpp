@@ -38,6 +38,8 @@ const char* const kJumpSmashAttack = "TreantJumpSmash";
 const char* const kSmashSound = "boss_smash";
 const char* const kBreakSound = "crate_destroy";
 const char* const kPlayerName = "player";
+const char* const kDetectState = "alive_jumpJumpSmashDetectdetect";
+const char* const kJumpSmashState = "alive_jumpsmash";
 
 const CVector3D kCentre(755.0f, 78.0f, 48.0f);
 const float kCentreReach = 8.0f;
@@ -126,10 +128,9 @@ void CBigBossController::BuildMachine()
     m.AddState("alive_gocenter", &B::EnterGoCenter, &B::UpdateGoCenter, &B::ExitGoCenter, alive);
     Machine::State* highJump =
         m.AddState("alive_highjump", &B::EnterHighJump, &B::UpdateHighJump, &B::ExitHighJump, alive);
-    Machine::State* detect =
-        m.AddState("alive_jumpJumpSmashDetectdetect", &B::EnterDetect, &B::UpdateDetect, &B::ExitDetect, alive);
+    Machine::State* detect = m.AddState(kDetectState, &B::EnterDetect, &B::UpdateDetect, &B::ExitDetect, alive);
     Machine::State* jumpSmash =
-        m.AddState("alive_jumpsmash", &B::EnterJumpSmash, &B::UpdateJumpSmash, &B::ExitJumpSmash, alive);
+        m.AddState(kJumpSmashState, &B::EnterJumpSmash, &B::UpdateJumpSmash, &B::ExitJumpSmash, alive);
     Machine::State* rest = m.AddState("alive_rest", &B::EnterRest, &B::UpdateRest, &B::ExitRest, alive);
     Machine::State* dying = m.AddState("death_dying", &B::EnterDying, &B::UpdateDying, &B::ExitDying, death);
     Machine::State* dead = m.AddState("death_dead", &B::EnterDead, nullptr, nullptr, death);
@@ -155,6 +156,15 @@ std::string CBigBossController::GetStateName(unsigned level) const
 {
     const Machine::State* state = m_Machine ? m_Machine->GetEnteredState(level) : nullptr;
     return state ? state->GetName() : std::string();
+}
+
+bool CBigBossController::GetDropSpot(CVector3D& spot) const
+{
+    const std::string state = GetStateName(1);
+    if (state != kDetectState && state != kJumpSmashState)
+        return false;
+    spot = m_LandingPosition;
+    return true;
 }
 
 void CBigBossController::Update(float dt)

@@ -71,6 +71,8 @@ public:
     CEntity* GetCompanion(Companion which) const;
     bool IsAtCentre() const { return m_AtCentre; }
     const CVector3D& GetLandingPosition() const { return m_LandingPosition; }
+    // While the boss hangs over its mark or drops onto it: true, with the spot it comes down on.
+    bool GetDropSpot(CVector3D& spot) const override;
     float GetFallLength() const { return m_FallLength; }
 
 private:

@@ -25,6 +25,12 @@ public:
     virtual void Detach() { m_Owner.Reset(); }
     virtual void Update(float dt) { (void)dt; }
     virtual int GetControllerType() const = 0;
+    // While the owner leaps onto a spot it has chosen: true, with that spot.
+    virtual bool GetDropSpot(CVector3D& spot) const
+    {
+        (void)spot;
+        return false;
+    }
     // True for the controller of player one; every other controller says false.
     virtual bool IsPlayerOne() const { return false; }
 

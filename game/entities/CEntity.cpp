@@ -306,6 +306,8 @@ void CEntity::GetBoundingBox(CAABB& out) const
         out = CAABB(m_Position, m_Dimensions.x * 0.5f, m_Dimensions.y * 0.5f, m_Dimensions.z * 0.5f);
 }
 
+bool CEntity::GetDropSpot(CVector3D& spot) const { return m_pController && m_pController->GetDropSpot(spot); }
+
 bool CEntity::GetDrawnBounds(CAABB& out, bool anyHeading) const
 {
     auto* cubes = dynamic_cast<CVeskCubeAnimationController*>(m_pAnimationController);

@@ -80,6 +80,8 @@ public:
     // that it stays the same when the entity turns on the spot. False, out untouched, when the
     // entity is hidden or draws no cube model.
     bool GetDrawnBounds(CAABB& out, bool anyHeading = false) const;
+    // Whether the controller has the entity leap onto a spot, and that spot.
+    bool GetDropSpot(CVector3D& spot) const;
     // The normalised direction with y replaced by 0.4, and the strength.
     void SetHitDirection(float x, float y, float z, float strength);
     void SetHitDirection(const CVector3D& direction, float strength)

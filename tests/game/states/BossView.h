@@ -82,14 +82,16 @@ public:
 
     // Watches one frame after the camera has run; false when the frame broke a rule. The frames
     // before the boss's whole body first shows are the lock's blend from the view that followed
-    // the player: they are only counted.
+    // the player: they are counted, and must move the view smoothly too.
     bool Watch(const Game::CEntity& boss, const Game::CEntity& player)
     {
         CAABB drawn;
         if (m_Frames == 0 && (!boss.GetDrawnBounds(drawn) || !InPicture(drawn))) {
             ++m_BlendFrames;
-            ViewStep();
-            return true;
+            const float step = ViewStep();
+            m_LargestStep = std::max(m_LargestStep, step);
+            m_Jumps += step > kMostViewStep;
+            return step <= kMostViewStep;
         }
         ++m_Frames;
         const bool air = Airborne(boss);
