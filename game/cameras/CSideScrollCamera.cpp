@@ -21,15 +21,34 @@ CAABB BoxOf(const CEntity& entity)
     return box;
 }
 
+// The box moved across the ground as its entity's middle moves onto the spot's vertical.
+CAABB OverSpot(const CAABB& box, const CVector3D& middle, const CVector3D& spot)
+{
+    const CVector3D shift(spot.x - middle.x, 0.0f, spot.z - middle.z);
+    return CAABB(box.min + shift, box.max + shift);
+}
+
 // A leaping boss moves over its mark at once as it starts to drop, keeping its heading: the
 // column it drops through, as wide as its model as it faces, from the model's foot at the landing
 // spot up to the top of its lower half now. Framed while the boss hangs, as long as the players
 // stay readable, the view is there when the drop starts.
 CAABB DropColumn(const CAABB& drawn, const CVector3D& middle, const CVector3D& spot)
 {
-    const CVector3D shift(spot.x - middle.x, 0.0f, spot.z - middle.z);
-    return CAABB(CVector3D(drawn.min.x + shift.x, drawn.min.y + spot.y - middle.y, drawn.min.z + shift.z),
-                 CVector3D(drawn.max.x + shift.x, drawn.GetCenter().y, drawn.max.z + shift.z));
+    CAABB column = OverSpot(drawn, middle, spot);
+    column.min.y = drawn.min.y + spot.y - middle.y;
+    column.max.y = drawn.GetCenter().y;
+    return column;
+}
+
+// The box the model fills turned any way about the middle of its body: no point of the drawn box
+// lies farther from that middle than its farthest corner.
+CAABB AnyTurn(const CAABB& drawn, const CVector3D& middle)
+{
+    const CVector3D far(std::max(std::fabs(drawn.min.x - middle.x), std::fabs(drawn.max.x - middle.x)),
+                        std::max(std::fabs(drawn.min.y - middle.y), std::fabs(drawn.max.y - middle.y)),
+                        std::max(std::fabs(drawn.min.z - middle.z), std::fabs(drawn.max.z - middle.z)));
+    const float size = 2.0f * far.Length();
+    return CAABB(middle, size, size, size);
 }
 
 } // namespace
@@ -110,26 +129,33 @@ void CSideScrollCamera::UpdateLockFocus(float dt)
     if (!focus || players.empty())
         return;
     // What is drawn, not only the bodies: a boss's model reaches far above its body. The models
-    // are framed at any heading, as characters turn at once.
-    std::vector<CAABB> must, wanted, bodies;
+    // are framed at any heading, as characters turn at once. Three tiers: what must show, what
+    // shows while the players stay readable, and room for the focus's model turned any way, where
+    // it is and over its drop spot, as the physics may tip its body at once.
+    std::vector<std::vector<CAABB>> tiers(3);
+    std::vector<CAABB> bodies;
     for (const CCharacter* player : players) {
         bodies.push_back(BoxOf(*player));
         CAABB shown = bodies.back(), drawn;
         if (player->GetDrawnBounds(drawn, true))
             shown.Merge(drawn);
-        must.push_back(shown);
+        tiers[0].push_back(shown);
     }
-    must.push_back(BoxOf(*focus));
+    tiers[0].push_back(BoxOf(*focus));
     CAABB drawn;
     if (focus->GetDrawnBounds(drawn, true)) {
-        wanted.push_back(drawn);
+        tiers[1].push_back(drawn);
         CAABB lower = drawn;
         lower.max.y = drawn.GetCenter().y;
-        must.push_back(lower);
+        tiers[0].push_back(lower);
+        const CAABB turned = AnyTurn(drawn, focus->GetPosition());
+        tiers[2].push_back(turned);
         CVector3D spot;
         CAABB facing;
-        if (focus->GetDropSpot(spot) && focus->GetDrawnBounds(facing, false))
-            wanted.push_back(DropColumn(facing, focus->GetPosition(), spot));
+        if (focus->GetDropSpot(spot) && focus->GetDrawnBounds(facing, false)) {
+            tiers[1].push_back(DropColumn(facing, focus->GetPosition(), spot));
+            tiers[2].push_back(OverSpot(turned, focus->GetPosition(), spot));
+        }
     }
     FramingLens lens;
     lens.forward = (-m_Offset).GetNormalized();
@@ -142,7 +168,7 @@ void CSideScrollCamera::UpdateLockFocus(float dt)
     limits.nearest = m_Offset.Length() * (kFollowDistance / m_Zoom);
     limits.farthest = limits.nearest * kMaxFrameBack;
     limits.playerShare = kReadableShare;
-    const FramedView view = FrameFight(lens, must, wanted, bodies, limits);
+    const FramedView view = FrameFight(lens, tiers, bodies, limits);
     // The targets close on the framed view at a bounded speed, so that neither the lock itself
     // nor a body that turns or is put elsewhere at once jolts the picture.
     const float distance = (m_TargetLookAt - m_TargetEye).Length();

@@ -36,8 +36,9 @@ public:
     // A framed fight keeps the corners of what it shows within this share of the view's half
     // extents, with the eye between its follow distance and kMaxFrameBack times that distance.
     // It shows the players, their bodies and models, and the focus's body and the lower half of its
-    // model at any distance; the rest of the focus's model too while the players' bodies stay at
-    // least kReadableShare of the picture's height (16 px of 360 read well; this keeps a margin).
+    // model at any distance; the rest of the focus's model, and then room for that model turned any
+    // way, while the players' bodies stay at least kReadableShare of the picture's height (16 px of
+    // 360 read well; this keeps a margin).
     static constexpr float kFrameShare = 0.75f;
     static constexpr float kMaxFrameBack = 4.0f;
     static constexpr float kReadableShare = 18.0f / 360.0f;

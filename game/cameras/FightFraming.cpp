@@ -75,34 +75,42 @@ float ReadableDistance(const FramingLens& lens, const CVector3D& origin, const C
 
 } // namespace
 
-FramedView FrameFight(const FramingLens& lens, const std::vector<CAABB>& must, const std::vector<CAABB>& wanted,
+FramedView FrameFight(const FramingLens& lens, const std::vector<std::vector<CAABB>>& tiers,
                       const std::vector<CAABB>& players, const FramingLimits& limits)
 {
     FramedView view;
     view.distance = limits.nearest;
-    if (must.empty())
+    if (tiers.empty() || tiers.front().empty())
         return view;
     // Distances are measured to the plane through the middle of what must be shown.
-    CAABB all = must.front();
-    for (const CAABB& box : must)
+    CAABB all = tiers.front().front();
+    for (const CAABB& box : tiers.front())
         all.Merge(box);
     const CVector3D origin = all.GetCenter();
-    Spans needed(lens), shown(lens);
-    for (const CAABB& box : must) {
-        needed.Add(lens, origin, box);
-        shown.Add(lens, origin, box);
+    // Each tier's spans hold its boxes and those of every tier before it.
+    std::vector<Spans> shown;
+    shown.reserve(tiers.size());
+    for (const std::vector<CAABB>& tier : tiers) {
+        shown.push_back(shown.empty() ? Spans(lens) : shown.back());
+        for (const CAABB& box : tier)
+            shown.back().Add(lens, origin, box);
     }
-    for (const CAABB& box : wanted)
-        shown.Add(lens, origin, box);
 
     float readable = FLT_MAX;
     if (limits.playerShare > 0.0f)
         for (const CAABB& box : players)
             readable = std::min(readable, ReadableDistance(lens, origin, box, limits.playerShare));
     view.distance =
-        std::min(std::max({limits.nearest, needed.Distance(), std::min(shown.Distance(), readable)}), limits.farthest);
-    view.lookAt = origin + lens.right * needed.x.Offset(view.distance, shown.x.Middle()) +
-                  lens.up * needed.y.Offset(view.distance, shown.y.Middle());
+        std::min(std::max({limits.nearest, shown.front().Distance(), std::min(shown.back().Distance(), readable)}),
+                 limits.farthest);
+    // The middle of everything, brought within the offsets that frame each tier from the last to
+    // the first (a tier too large to frame brings it to its own middle), so an earlier tier wins.
+    float x = shown.back().x.Middle(), y = shown.back().y.Middle();
+    for (auto tier = shown.rbegin(); tier != shown.rend(); ++tier) {
+        x = tier->x.Offset(view.distance, x);
+        y = tier->y.Offset(view.distance, y);
+    }
+    view.lookAt = origin + lens.right * x + lens.up * y;
     return view;
 }
 

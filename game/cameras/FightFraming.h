@@ -1,10 +1,11 @@
 // FightFraming: where a locked fight view stands so that the picture shows the fight. The view's
 // direction and lens are given; a box counts as framed when its corners lie within a share of the
-// picture's half extents. The view is aimed at the middle of every box it should show and drawn
-// back as far as they need, but no farther than keeps each player's box at a readable height;
-// where that is too near for all of them, only the boxes it must show decide the distance, and the
-// aim stays as near the middle of all of them as those boxes allow. The result changes
-// continuously with the boxes, so a view gliding to it never jumps when a box grows or goes.
+// picture's half extents. The boxes come in tiers: the first is framed at any distance, each later
+// one as long as every player's box keeps a readable height. The view is drawn back as far as the
+// first tier needs, and farther as far as all of them need but no farther than readable; it is
+// aimed at the middle of everything, kept within what frames each tier that it can frame, the
+// earlier tiers first. The result changes continuously with the boxes, so a view gliding to it
+// never jumps when a box grows or goes.
 #pragma once
 
 #include "math/AABB.h"
@@ -36,10 +37,11 @@ struct FramedView {
     float distance = 0.0f; // of the eye behind the look-at point, against the view direction
 };
 
-// must: boxes framed at any distance up to the farthest; wanted: boxes framed too as long as the
-// players stay readable; players: the boxes whose drawn height is kept readable. With no box to
-// show the view stands at the nearest distance from the origin.
-FramedView FrameFight(const FramingLens& lens, const std::vector<CAABB>& must, const std::vector<CAABB>& wanted,
+// tiers: the boxes to show, the first tier's at any distance up to the farthest and each later
+// tier's as long as the players stay readable; where a tier cannot be framed whole the aim stays
+// as near its middle as the tiers before it allow. players: the boxes whose drawn height is kept
+// readable. With no box in the first tier the view stands at the nearest distance from the origin.
+FramedView FrameFight(const FramingLens& lens, const std::vector<std::vector<CAABB>>& tiers,
                       const std::vector<CAABB>& players, const FramingLimits& limits);
 
 } // namespace Game
