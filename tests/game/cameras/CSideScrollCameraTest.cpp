@@ -9,6 +9,7 @@
 #include "game/voxel/CVeskCubeAnimationController.h"
 #include "game/voxel/CVeskCubeMesh.h"
 #include "game/voxel/CubeMeshCache.h"
+#include "physics/CRigidBody.h"
 #include "render/CCameraManager.h"
 #include "render/CRenderer.h"
 #include "resources/CResManager.h"
@@ -426,6 +427,63 @@ TEST_F(FightViewTest, TheLockedViewShowsTheStandingBossWholeAndAtLeastTheLowerHa
         EXPECT_TRUE(seen.Inside()) << (row.air ? "the lower half" : "the whole") << " of the boss's model spans "
                                    << seen.left << ".." << seen.right << " across and " << seen.bottom << ".."
                                    << seen.top << " up the picture";
+        Factory().DestroyEntity(boss);
+        Factory().DestroyEntity(player);
+        Factory().ProcessPendingDestroys();
+    }
+}
+
+// The physics may tip the boss's body by up to a right angle in one frame, and set it upright
+// again as it turns to walk: on the frame it is tipped and on each one after, the view shows its
+// whole model on the ground and at least the lower half at the top of a leap, the player readable.
+TEST_F(FightViewTest, TheLockedViewShowsTheBossTippedAtOnce)
+{
+    const struct {
+        const char* name;
+        CVector3D boss;
+        char axis;    // about which the body is tipped: 'x' brings a positive angle's top towards
+                      // the eye, 'z' tips it sideways
+        float before; // the tip, in degrees, while the view settles
+        float after;  // and the one it takes at once
+        bool air;
+    } rows[] = {
+        {"tipped towards the eye as it stands", CVector3D(25.0f, 10.0f, 0.0f), 'x', 0.0f, 60.0f, false},
+        {"fallen onto its face", CVector3D(25.0f, 10.0f, 0.0f), 'x', 0.0f, 90.0f, false},
+        {"fallen onto its side", CVector3D(25.0f, 10.0f, 0.0f), 'z', 0.0f, 90.0f, false},
+        {"standing up from its face", CVector3D(25.0f, 10.0f, 0.0f), 'x', 90.0f, 0.0f, false},
+        {"tipped towards the eye at the top of its leap", CVector3D(0.0f, 85.0f, 0.0f), 'x', 0.0f, 60.0f, true},
+    };
+    const auto tip = [](Game::CEntity& boss, char axis, float degrees) {
+        CMatrix4 rotation;
+        if (axis == 'x')
+            rotation.RotationX(degrees);
+        else
+            rotation.RotationZ(degrees);
+        boss.GetBody()->SetRotation(rotation);
+        boss.UpdatePhysics(0.0f);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSideScrollCamera camera;
+        Game::CCharacter* player =
+            Model("player", "player", CVector3D(4.0f, 8.0f, 4.0f), CVector3D(0.0f, 4.0f, 0.0f), 1.0f);
+        Game::CCharacter* boss = Model("boss", "bigboss", CVector3D(14.0f, 20.0f, 14.0f), row.boss, -1.0f);
+        ASSERT_TRUE(player && boss && boss->GetBody());
+        tip(*boss, row.axis, row.before);
+        Lock(camera, *boss);
+        Frames(camera, 150);
+        tip(*boss, row.axis, row.after);
+        for (int frame = 0; frame < 30; ++frame) {
+            camera.Update(kStep);
+            SCOPED_TRACE("frame " + std::to_string(frame) + " after the tip");
+            const CAABB drawn = Drawn(*boss);
+            const Seen seen = See(camera, row.air ? LowerHalf(drawn) : drawn);
+            ASSERT_TRUE(seen.Inside()) << (row.air ? "the lower half" : "the whole") << " of the boss's model spans "
+                                       << seen.left << ".." << seen.right << " across and " << seen.bottom << ".."
+                                       << seen.top << " up the picture";
+            const Seen body = See(camera, Body(*player));
+            ASSERT_TRUE(body.Inside() && body.Height() >= kReadable) << "the player's box";
+        }
         Factory().DestroyEntity(boss);
         Factory().DestroyEntity(player);
         Factory().ProcessPendingDestroys();
