@@ -170,14 +170,22 @@ void CSideScrollCamera::UpdateLockFocus(float dt)
     limits.playerShare = kReadableShare;
     const FramedView view = FrameFight(lens, tiers, bodies, limits);
     // The targets close on the framed view at a bounded speed, so that neither the lock itself
-    // nor a body that turns or is put elsewhere at once jolts the picture.
+    // nor a body that turns or is put elsewhere at once jolts the picture: the eye across the view,
+    // the eye along it and the eye's distance from the look-at point each by at most the reach a
+    // frame. Only where the eye stands shapes the picture, so the look-at point's depth along the
+    // view follows the framed one as the distance allows, without holding the eye back.
+    const CVector3D& forward = lens.forward;
     const float distance = (m_TargetLookAt - m_TargetEye).Length();
     const float reach = kFrameSpeed * std::clamp(dt, 0.0f, kMaxStep) * std::max(distance, limits.nearest);
-    CVector3D move = view.lookAt - m_TargetLookAt;
-    if (move.Length() > reach)
-        move *= reach / move.Length();
-    m_TargetLookAt += move;
-    m_TargetEye = m_TargetLookAt - lens.forward * (distance + std::clamp(view.distance - distance, -reach, reach));
+    CVector3D across = view.lookAt - m_TargetLookAt;
+    across -= forward * across.Dot(forward);
+    if (across.Length() > reach)
+        across *= reach / across.Length();
+    const float eyeDepth = m_TargetLookAt.Dot(forward) - distance;
+    const float depth = eyeDepth + std::clamp(view.lookAt.Dot(forward) - view.distance - eyeDepth, -reach, reach);
+    const float newDistance = std::clamp(view.lookAt.Dot(forward) - depth, distance - reach, distance + reach);
+    m_TargetLookAt += across + forward * (depth + newDistance - m_TargetLookAt.Dot(forward));
+    m_TargetEye = m_TargetLookAt - forward * newDistance;
 }
 
 void CSideScrollCamera::Reset()
