@@ -42,8 +42,8 @@ public:
     static constexpr float kFrameShare = 0.75f;
     static constexpr float kMaxFrameBack = 4.0f;
     static constexpr float kReadableShare = 18.0f / 360.0f;
-    // The locked view's targets move towards the framed view by at most this share of the eye's
-    // distance per second, and its distance changes no faster.
+    // The locked view's target eye moves across the view and along it, and its distance from the
+    // target look-at point changes, each by at most this share of that distance per second.
     static constexpr float kFrameSpeed = 1.2f;
 
     CSideScrollCamera();
