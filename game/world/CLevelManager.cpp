@@ -159,6 +159,7 @@ void CLevelManager::UnloadLevel()
     m_Document = std::make_unique<Vesk::CXmlDocument>();
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
+    m_FileNames.clear();
 }
 
 void CLevelManager::AddRecentEntity(CEntity* entity)
