@@ -121,9 +121,11 @@ public:
     bool IsNewLevel() const { return m_NewLevel; }
     // The "levelname" of the loaded level; empty while none is loaded.
     std::string GetLevelName() const { return m_LevelName; }
-    // Also hands the level's light rule down to the cube renderer.
+    // Also hands the level's light rule down to the cube renderer. The level then saves under
+    // its name in the levels folder.
     void SetLevelName(const std::string& name);
-    // The level file the current level name saves to.
+    // The level file the saves write and Reset loads: the file the level was loaded from or last
+    // saved as, else the one of its name in the levels folder.
     std::string GetLevelPath() const;
 
     CTerrain* GetTerrain() const { return m_Terrain.get(); }
@@ -155,6 +157,9 @@ private:
     std::string m_LevelsDirectory;
     std::unique_ptr<Vesk::CXmlDocument> m_Document;
     std::string m_LevelName;
+    // The file the level came from or was saved as (empty: the one of its name). A file copied
+    // under a new name keeps the "levelname" of the level it copies.
+    std::string m_LevelPath;
     std::string m_LevelFileName;
     bool m_NewLevel = false;
     std::unique_ptr<CTerrain> m_Terrain;

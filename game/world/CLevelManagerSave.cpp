@@ -123,7 +123,7 @@ void RenameInLinkLists(Vesk::CXmlElement& element, const std::unordered_map<std:
 
 std::string CLevelManager::GetLevelPath() const
 {
-    return std::string(CLevelLineup::kLevelsDirectory) + m_LevelName + ".xml";
+    return m_LevelPath.empty() ? std::string(CLevelLineup::kLevelsDirectory) + m_LevelName + ".xml" : m_LevelPath;
 }
 
 void CLevelManager::AppendEntity(Vesk::CXmlDocument& document, CEntity* entity)
@@ -210,6 +210,7 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     m_Terrain->SetMeshName(terrainName);
     m_Document = std::move(document);
     m_LevelName = levelName;
+    m_LevelPath = paths.level;
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
     m_FileNames.clear();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -278,3 +279,33 @@ TEST_F(EditorSavedLevelTest, SaveEntityOfARenamedEntityReplacesItsElement)
 }
 
 } // namespace
+
+// A level file copied under a new name keeps the "levelname" of the level it copies: opened from
+// the copy, Save Recent and Save Entity write the copy, Reset loads the copy again, and every file
+// of the level copied keeps its bytes.
+TEST_F(EditorSavedLevelTest, ALevelOpenedFromACopySavesIntoTheCopy)
+{
+    std::filesystem::copy_file(m_Dir.File("assets/levels/arena2.xml"), m_Dir.File("assets/levels/copy1.xml"));
+    const auto opened = leveltest::LevelBytes(m_Dir, kOpened);
+    const CVector3D moved(72.0f, 9.0f, 36.0f);
+    Play(1);
+    OpenEditor();
+    PlaySavedLevel("copy1.xml");
+    ASSERT_EQ(Levels().GetLevelName(), kOpened);
+    OpenEditor();
+
+    const std::string made = CreateCrate();
+    Editor().SaveRecent();
+    EXPECT_EQ(Line27(), "Recently added/removed Entities Saved");
+    Named("crate0")->SetPosition(moved);
+    Editor().SelectEntity(Named("crate0"));
+    Editor().SaveEntity();
+    EXPECT_EQ(Line27(), "Entity Saved: crate0");
+    EXPECT_EQ(leveltest::LevelBytes(m_Dir, kOpened), opened);
+
+    Editor().Reset();
+    Frame();
+    EXPECT_EQ(Levels().GetLevelPath(), m_Dir.File("assets/levels/copy1.xml"));
+    EXPECT_NE(Named(made), nullptr) << made;
+    EXPECT_EQ(terraintest::V(PositionOf("crate0")), terraintest::V(moved));
+}
