@@ -255,8 +255,10 @@ void CLevelEditor::BuildMenuBar()
         [](void* v, void* c) { *static_cast<int32_t*>(v) = int32_t(Editor(c).GetLayer()); }, this,
         "label='Layers' enum='0 {No Layers}, 1 {Terrain}, 2 {Units}, 3 {Doodads}, 4 {Spatials}, 5{Linker}' key=Tab");
     m_MenuBar.AddSeparator();
+    // The file the saves write, which may be a copy of a level under another name.
+    const std::string path = CLevelManager::GetInstance().GetLevelPath();
     m_MenuBar.AddButton("LevelText", nullptr, this,
-                        "label='Filename of level: " + CLevelManager::GetInstance().GetLevelName() + ".xml'");
+                        "label='Filename of level: " + path.substr(path.find_last_of('/') + 1) + "'");
 }
 
 // Per frame

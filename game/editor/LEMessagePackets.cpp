@@ -288,8 +288,7 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
     // they are).
     if (m_Old.name != m_New.name && entity->GetName() != properties.name) {
         // The element of the old name goes; the triggers holding the entity list the new one.
-        CLevelManager::GetInstance().AddNameToDelete(entity->GetName());
-        entity->SetName(properties.name);
+        CLevelManager::GetInstance().RenameEntity(*entity, properties.name);
         MarkHolders(*entity);
     }
     MarkForSave(entity);

@@ -56,6 +56,7 @@ void CLevelManager::DebugLine(const std::string& text)
 void CLevelManager::SetLevelName(const std::string& name)
 {
     m_LevelName = name;
+    m_LevelPath.clear();
     // In this one level the shadow light stands in front of the camera.
     SetCubeLightOffsetZ(name == "emeraldroom" ? -10.0f : kDefaultCubeLightOffsetZ);
 }
@@ -81,6 +82,7 @@ bool CLevelManager::LoadLevel(const std::string& path)
         if (const char* name = properties.GetAttribute("levelname"))
             SetLevelName(name);
     }
+    m_LevelPath = path;
     const Vesk::CXmlElement terrain = root.FirstChildElement("terrain");
     if (terrain != nullptr) {
         if (const char* mesh = terrain.GetAttribute("meshname"))
@@ -159,6 +161,7 @@ void CLevelManager::UnloadLevel()
     m_Document = std::make_unique<Vesk::CXmlDocument>();
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
+    m_FileNames.clear();
 }
 
 void CLevelManager::AddRecentEntity(CEntity* entity)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Game {
@@ -77,10 +78,12 @@ public:
     using NameSource = std::function<std::unordered_set<std::string>()>;
     void SetNamesHeldElsewhere(NameSource source) { m_NamesHeldElsewhere = std::move(source); }
     // Saves the terrain model under its own name, or under the level name + "terrain" when it
-    // has none yet or is the shared empty model.
+    // has none yet or is the shared empty model, with the height map of its ground beside it.
     bool SaveTerrain();
     // Rewrites the entity's element of the current level file (any child of "Level" with its
-    // name) or appends one. Needs a level saved or loaded under a name first.
+    // name, or with the name it had there when renamed since) or appends one. No other element
+    // keeps its name, and the link lists of the others name it as it is now. Needs a level saved
+    // or loaded under a name first.
     bool SaveSingleEntity(CEntity* entity);
     // Writes each recent entity into the element of its name (or a new one) and drops the
     // elements named for deletion, and those names from the link lists of the elements it does
@@ -96,6 +99,9 @@ public:
     void AddNameToDelete(const std::string& name) { m_NamesToDelete.push_back(name); }
     // Takes back the last AddNameToDelete of the name (an undone deletion).
     void ForgetNameToDelete(const std::string& name);
+    // Gives the entity the new name: the element of its old name goes at the next
+    // SaveRecentEntities, and until then SaveSingleEntity writes the entity into that element.
+    void RenameEntity(CEntity& entity, const std::string& name);
 
     // The level file the next play or sandbox state loads ("levelfile", the editor's New, Load
     // and Reset set it).
@@ -115,9 +121,11 @@ public:
     bool IsNewLevel() const { return m_NewLevel; }
     // The "levelname" of the loaded level; empty while none is loaded.
     std::string GetLevelName() const { return m_LevelName; }
-    // Also hands the level's light rule down to the cube renderer.
+    // Also hands the level's light rule down to the cube renderer. The level then saves under
+    // its name in the levels folder.
     void SetLevelName(const std::string& name);
-    // The level file the current level name saves to.
+    // The level file the saves write and Reset loads: the file the level was loaded from or last
+    // saved as, else the one of its name in the levels folder.
     std::string GetLevelPath() const;
 
     CTerrain* GetTerrain() const { return m_Terrain.get(); }
@@ -141,12 +149,17 @@ private:
 
     std::vector<EntityHandle> m_RecentEntities;
     std::vector<std::string> m_NamesToDelete;
+    // Entities renamed since the file took them, each with the name of its element in the file.
+    std::vector<std::pair<EntityHandle, std::string>> m_FileNames;
     std::vector<RenamedEntity> m_RenamedBySave;
     NameSource m_NamesHeldElsewhere;
     std::string m_WorkingDirectory;
     std::string m_LevelsDirectory;
     std::unique_ptr<Vesk::CXmlDocument> m_Document;
     std::string m_LevelName;
+    // The file the level came from or was saved as (empty: the one of its name). A file copied
+    // under a new name keeps the "levelname" of the level it copies.
+    std::string m_LevelPath;
     std::string m_LevelFileName;
     bool m_NewLevel = false;
     std::unique_ptr<CTerrain> m_Terrain;

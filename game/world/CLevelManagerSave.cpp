@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -91,8 +92,9 @@ std::string UncarriedNameReason(const std::string& name)
     return std::string();
 }
 
-// Takes the names out of the element's link lists; a list is rewritten only when it held one.
-void DropFromLinkLists(Vesk::CXmlElement& element, const std::unordered_set<std::string>& names)
+// Gives each name of the element's link lists that the map holds its new name, or takes it out
+// when that is empty; a list is rewritten only when it held one.
+void RenameInLinkLists(Vesk::CXmlElement& element, const std::unordered_map<std::string, std::string>& names)
 {
     if (names.empty())
         return;
@@ -100,18 +102,19 @@ void DropFromLinkLists(Vesk::CXmlElement& element, const std::unordered_set<std:
         const char* list = element.GetAttribute(attribute);
         if (!list)
             continue;
-        bool dropped = false;
+        bool changed = false;
         std::string kept;
         for (const std::string& part : SplitTrimmed(list, ",")) {
-            if (names.count(part)) {
-                dropped = true;
+            const auto renamed = names.find(part);
+            changed = changed || renamed != names.end();
+            const std::string& name = renamed != names.end() ? renamed->second : part;
+            if (name.empty())
                 continue;
-            }
             if (!kept.empty())
                 kept += ",";
-            kept += part;
+            kept += name;
         }
-        if (dropped)
+        if (changed)
             element.SetAttribute(attribute, kept);
     }
 }
@@ -120,7 +123,7 @@ void DropFromLinkLists(Vesk::CXmlElement& element, const std::unordered_set<std:
 
 std::string CLevelManager::GetLevelPath() const
 {
-    return std::string(CLevelLineup::kLevelsDirectory) + m_LevelName + ".xml";
+    return m_LevelPath.empty() ? std::string(CLevelLineup::kLevelsDirectory) + m_LevelName + ".xml" : m_LevelPath;
 }
 
 void CLevelManager::AppendEntity(Vesk::CXmlDocument& document, CEntity* entity)
@@ -207,8 +210,10 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     m_Terrain->SetMeshName(terrainName);
     m_Document = std::move(document);
     m_LevelName = levelName;
+    m_LevelPath = paths.level;
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
+    m_FileNames.clear();
     return true;
 }
 
@@ -251,7 +256,21 @@ bool CLevelManager::SaveTerrain()
         }
         name = m_LevelName + "terrain";
     }
-    return m_Terrain->SaveMesh(name, kMeshesDirectory + name + ".vskc");
+    // The model, the height map a load reads beside it (the ground debris bounces on) and the
+    // model's listing are replaced together.
+    Vesk::CAtomicFileSet files("SaveTerrain");
+    const std::string path = kMeshesDirectory + name + ".vskc";
+    const std::vector<CubeMeshListing> listings{{name, path}};
+    std::string text, listing;
+    if (!m_Terrain->MeshFileText(name, text) || !CubeMeshListText(listings, listing, "CTerrain"))
+        return false;
+    files.Write(path, std::move(text));
+    files.Write(kMeshesDirectory + name + "HM.dat", HeightMapFileBytes(TerrainHeightMap(*m_Terrain)));
+    files.Write(kCubeMeshListFile, std::move(listing));
+    if (!files.Commit())
+        return false;
+    MakeCubeMeshListings(listings);
+    return true;
 }
 
 bool CLevelManager::SaveSingleEntity(CEntity* entity)
@@ -266,15 +285,42 @@ bool CLevelManager::SaveSingleEntity(CEntity* entity)
         DebugLine("SaveSingleEntity: \"" + entity->GetName() + "\" exists only while the game runs");
         return false;
     }
-    // Any child of "Level": the file is ordered by name, so spatials and entities interleave.
+    // Any child of "Level": the file is ordered by name, so spatials and entities interleave. The
+    // entity's element is the one of the name it had in the file when renamed since, else the one
+    // of its name; another element of its name goes (a load would make the name twice), and the
+    // other elements' link lists follow the rename.
+    const std::string name = entity->GetName();
+    const auto record = std::find_if(m_FileNames.begin(), m_FileNames.end(),
+                                     [entity](const auto& entry) { return entry.first.Get() == entity; });
+    const std::string fileName = record != m_FileNames.end() ? record->second : name;
+    std::unordered_map<std::string, std::string> renamed;
+    if (fileName != name)
+        renamed[fileName] = name;
+    Vesk::CXmlElement own, namesake;
     for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(); e != nullptr; ++e) {
-        const char* name = e.GetAttribute("name");
-        if (name && entity->GetName() == name) {
-            entity->Save(e);
-            return WriteDocument("SaveSingleEntity");
-        }
+        const char* held = e.GetAttribute("name");
+        if (held && held == fileName && own == nullptr)
+            own = e;
+        else if (held && held == name && namesake == nullptr)
+            namesake = e;
+        else
+            RenameInLinkLists(e, renamed);
     }
-    AppendEntity(*m_Document, entity);
+    if (own == nullptr)
+        std::swap(own, namesake);
+    if (namesake != nullptr)
+        namesake.Remove();
+    if (own != nullptr)
+        entity->Save(own);
+    else
+        AppendEntity(*m_Document, entity);
+    // Both names' elements are settled: no other entity's element is under either.
+    m_FileNames.erase(std::remove_if(m_FileNames.begin(), m_FileNames.end(),
+                                     [&](const auto& entry) {
+                                         return entry.first.Get() == entity || entry.second == name ||
+                                                entry.second == fileName;
+                                     }),
+                      m_FileNames.end());
     return WriteDocument("SaveSingleEntity");
 }
 
@@ -291,7 +337,10 @@ bool CLevelManager::SaveRecentEntities()
             pending.push_back(entity);
     }
 
-    const std::unordered_set<std::string> deleted(m_NamesToDelete.begin(), m_NamesToDelete.end());
+    // Each deleted name is taken out of the link lists.
+    std::unordered_map<std::string, std::string> deleted;
+    for (const std::string& name : m_NamesToDelete)
+        deleted.emplace(name, std::string());
     std::vector<Vesk::CXmlElement> removed;
     for (const char* tag : {"entity", "spatial"}) {
         for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(tag); e != nullptr;
@@ -312,7 +361,7 @@ bool CLevelManager::SaveRecentEntities()
                 *recent = nullptr;
                 continue;
             }
-            DropFromLinkLists(e, deleted);
+            RenameInLinkLists(e, deleted);
         }
     }
     for (Vesk::CXmlElement& e : removed)
@@ -325,6 +374,7 @@ bool CLevelManager::SaveRecentEntities()
         return false;
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
+    m_FileNames.clear();
     return true;
 }
 
@@ -333,6 +383,21 @@ void CLevelManager::ForgetNameToDelete(const std::string& name)
     const auto it = std::find(m_NamesToDelete.rbegin(), m_NamesToDelete.rend(), name);
     if (it != m_NamesToDelete.rend())
         m_NamesToDelete.erase(std::next(it).base());
+}
+
+void CLevelManager::RenameEntity(CEntity& entity, const std::string& name)
+{
+    const std::string from = entity.GetName();
+    AddNameToDelete(from);
+    const bool recorded = std::any_of(m_FileNames.begin(), m_FileNames.end(),
+                                      [&entity](const auto& entry) { return entry.first.Get() == &entity; });
+    if (!recorded && m_Document->GetRoot() != nullptr)
+        for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(); e != nullptr; ++e)
+            if (const char* held = e.GetAttribute("name"); held && held == from) {
+                m_FileNames.emplace_back(EntityHandle(&entity), from);
+                break;
+            }
+    entity.SetName(name);
 }
 
 } // namespace Game

@@ -503,6 +503,7 @@ void CGameManager::Shutdown()
     m_FrameLimit = 0;
     m_ScreenshotPath.clear();
     m_TimedScreenshots.clear();
+    m_Drawing = true;
     m_DrawingScreenshotsOnly = false;
     m_FrameEndHook = nullptr;
     m_FrameCount = 0;

@@ -465,6 +465,20 @@ TEST_F(GameManagerTest, FramesWithoutDrawingRunTheWorldAndTheTwoDObjectsButShowN
     physics.RemoveRigidBody(box.get());
 }
 
+// Frames without drawing are a developer option of one run: the next start draws again.
+TEST_F(GameManagerTest, ANewStartDrawsAgainAfterFramesWithoutDrawing)
+{
+    m_Game->SetDrawing(false);
+    m_Game->Shutdown();
+    ASSERT_TRUE(m_Game->Init(10, 10, 500, 280, "Thrummock", false));
+    m_Game->PushState(new RecordingState("Play"));
+    const std::string shot = m_Dir.File("again.bmp");
+    m_Game->AddScreenshotAt(1, shot);
+    m_Game->Update();
+    m_Game->Update();
+    EXPECT_TRUE(testsupport::FileExists(shot));
+}
+
 // Drawing only the screenshots: the frames whose picture is saved are drawn, and so is every frame
 // with an editor state on top (its developer panels take input through being drawn); the debug
 // shapes queued in a frame that is not drawn do not pile up until the next drawn one.

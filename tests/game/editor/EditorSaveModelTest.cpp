@@ -8,8 +8,9 @@
 // then a reload.
 //
 // The model is what the editor shows and what of it each save covers. Save As
-// covers everything, Save Entity the selected entity's element, Save Terrain
-// the terrain model, Save Recent the elements that creations, deletions, undos
+// covers everything, Save Entity the selected entity's element (for an entity
+// renamed since, its element under the name it had in the file; the link lists
+// then hold the new name), Save Terrain the terrain model, Save Recent the elements that creations, deletions, undos
 // and redos changed (a deleted entity's name also leaves the link lists). A
 // move, rename, resize, link or unlink is covered by Save As and Save Entity
 // only: after a Save Recent the element it changed may hold either form until a
@@ -24,7 +25,9 @@
 // the first stream's seed (a failure names its seed and its steps).
 #include "EditorStateFixture.h"
 
+#include "game/base/CSlotHash.h"
 #include "game/base/GameEnums.h"
+#include "game/controllers/CGamePrefabSettings.h"
 #include "game/editor/CLELinker.h"
 #include "game/editor/CLESpatialsTool.h"
 #include "game/editor/EditorTriggers.h"
@@ -79,6 +82,20 @@ bool IsLinkList(const std::string& attribute)
     return std::find(lists.begin(), lists.end(), attribute) != lists.end();
 }
 
+// Whether the trigger element's players flag is the one a load takes when the element has none:
+// that of the prefab record the element names, or of the default record.
+bool IsLoadedPlayersFlag(const Vesk::CXmlElement& element, const std::string& flag)
+{
+    const int type = Game::CSlotHash::GetInstance().ValueOf(element.GetAttribute("type"), Game::SLOT_ENTITY_TYPE);
+    const char* prefab = element.GetAttribute("gametriggerprefabname");
+    const Game::GameTriggerSetting record =
+        prefab ? Game::CGamePrefabSettings::GetInstance().GetGameTriggerSetting(type, prefab)
+               : Game::GameTriggerSetting();
+    return (flag == "1") == record.m_PlayersAsTriggeringEnts;
+}
+
+// An element as a load reads it: an attribute that holds the value a load takes without it reads
+// as no attribute.
 void AddElement(Image& image, const Vesk::CXmlElement& element)
 {
     const char* name = element.GetAttribute("name");
@@ -86,7 +103,7 @@ void AddElement(Image& image, const Vesk::CXmlElement& element)
         return;
     Attributes attributes{{"(tag)", element.GetName()}};
     for (const auto& [key, value] : element.GetAttributes()) {
-        if (key == "name")
+        if (key == "name" || (key == "playersastriggeringents" && IsLoadedPlayersFlag(element, value)))
             continue;
         if (!IsLinkList(key)) {
             attributes[key] = value;
@@ -123,6 +140,19 @@ Attributes LinksWithin(Attributes attributes, const Image& image)
         it = kept.empty() ? attributes.erase(it) : std::next(it);
     }
     return attributes;
+}
+
+// A sorted link list with one name renamed, sorted again.
+std::string RenamedInList(const std::string& list, const std::string& from, const std::string& to)
+{
+    std::vector<std::string> names = Game::SplitTrimmed(list, ",");
+    std::replace(names.begin(), names.end(), from, to);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ",") + name;
+    return joined;
 }
 
 // The shown entities with each coordinate that lies within half a unit of the
@@ -322,6 +352,7 @@ private:
         m_Uncertain.clear();
         m_Recent.clear();
         m_Uncovered.clear();
+        m_FileNames.clear();
     }
 
     // Live entities of the level a step may pick, sorted by name.
@@ -382,6 +413,7 @@ private:
             return;
         }
         const Image before = EditorImage();
+        const std::map<uint64_t, std::string> names = LiveNames();
         // Whether Save Recent covers what the edit changed.
         bool covered = false;
         switch (kind) {
@@ -500,7 +532,26 @@ private:
         }
         for (const std::string& name : Changed(before, EditorImage()))
             (covered ? m_Recent : m_Uncovered).insert(name);
+        // An entity renamed (by an edit, an undo or a redo) keeps its element under the name it
+        // had in the file until a save writes it.
+        for (const auto& [serial, name] : LiveNames())
+            if (const auto was = names.find(serial);
+                was != names.end() && was->second != name && !m_FileNames.count(serial) && InFile(was->second))
+                m_FileNames[serial] = was->second;
     }
+
+    // The live entities of the level by handle serial, with their names.
+    static std::map<uint64_t, std::string> LiveNames()
+    {
+        std::map<uint64_t, std::string> names;
+        for (const auto& [name, entity] : Game::CEntityFactory::GetInstance().GetLiveEntities())
+            if (!entity->IsTransient())
+                names[Game::EntityHandle(entity).GetSerial()] = name;
+        return names;
+    }
+
+    // Whether the file may hold an element of the name.
+    bool InFile(const std::string& name) const { return m_Expected.count(name) || m_Uncertain.count(name); }
 
     void Save(int kind)
     {
@@ -608,6 +659,7 @@ private:
                 m_Uncertain.insert(name);
         m_Recent.clear();
         m_Uncovered.clear();
+        m_FileNames.clear();
         CheckSaved("Save Recent");
     }
 
@@ -624,9 +676,25 @@ private:
             Fault("Save Entity: " + Line27());
             return;
         }
+        // A renamed entity is written into the element of the name it had in the file: that name
+        // leaves the file and the link lists, which name the entity as it is now.
+        const uint64_t serial = Game::EntityHandle(entity).GetSerial();
+        const auto record = m_FileNames.find(serial);
+        const std::string fileName = record != m_FileNames.end() ? record->second : name;
+        if (fileName != name) {
+            m_Expected.erase(fileName);
+            m_Uncertain.erase(fileName);
+            for (auto& [other, attributes] : m_Expected)
+                for (auto& [key, value] : attributes)
+                    if (IsLinkList(key))
+                        value = RenamedInList(value, fileName, name);
+        }
         m_Expected[name] = EditorImage().at(name);
         m_Uncertain.erase(name);
         m_Uncovered.erase(name);
+        for (auto it = m_FileNames.begin(); it != m_FileNames.end();)
+            it = it->first == serial || it->second == name || it->second == fileName ? m_FileNames.erase(it)
+                                                                                     : std::next(it);
         CheckSaved("Save Entity");
     }
 
@@ -765,6 +833,8 @@ private:
     // Names whose elements edits changed since a save covered them: edits Save
     // Recent covers, and the others.
     std::set<std::string> m_Recent, m_Uncovered;
+    // Renamed entities by handle serial, with the name of their element in the file.
+    std::map<uint64_t, std::string> m_FileNames;
     // Every file of the levels as the last check found it.
     Files m_Files;
 };

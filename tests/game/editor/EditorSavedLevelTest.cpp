@@ -10,10 +10,12 @@
 #include "game/editor/LEMessagePackets.h"
 #include "game/entities/CGameTrigger.h"
 #include "game/terrain/CTerrain.h"
+#include "game/voxel/CubeHeightMap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -76,7 +78,7 @@ protected:
 // Open level 1, Save As under a new name or over another level (the dialog's question answered
 // yes: the scripted dialog chooses it at once), edit what the save covers and save: the save
 // reports success, every file of level 1 keeps its bytes, and the level saved to, played again,
-// holds the edit.
+// holds the edit (a terrain edit in the height map too).
 TEST_F(EditorSavedLevelTest, EverySaveAfterASaveAsWritesTheLevelSavedTo)
 {
     Play(1);
@@ -102,10 +104,16 @@ TEST_F(EditorSavedLevelTest, EverySaveAfterASaveAsWritesTheLevelSavedTo)
              Editor().SaveTerrain();
          },
          "Terrain Saved",
-         [&built] {
+         [this, &built] {
              ASSERT_TRUE(Levels().GetTerrain()->IsOccupied(built));
              EXPECT_EQ(terraintest::V(Levels().GetTerrain()->GetColour(built)),
                        terraintest::V(CVector3D(255.0f, 0.0f, 0.0f)));
+             // The ground debris bounces on is the terrain's: the height map loaded is the one a
+             // Save As of the terrain writes.
+             const std::string loaded = Game::HeightMapFileBytes(Game::GetCubeHeightMap());
+             ASSERT_EQ(SaveAsLevel("heights.xml"), "Level saved as heights.xml");
+             EXPECT_TRUE(testsupport::ReadFile(m_Dir.File(Game::CLevelManager::GetLevelFiles("heights").heightMap)) ==
+                         loaded);
          }},
         {"Save Recent: a crate made",
          [&made](const std::string&) {
@@ -218,4 +226,86 @@ TEST_F(EditorSavedLevelTest, WhatAnUndoOrRedoChangesReachesTheFileWithTheNextSav
         }
 }
 
+// crate0, held by a trigger, is renamed (N renames it again), and Save Entity writes it (E); with
+// undos (U), redos (D) and Save Recent (R) between: played again, the level holds it once, under
+// the name the editor showed at the last save, and the trigger holds it by that name.
+TEST_F(EditorSavedLevelTest, SaveEntityOfARenamedEntityReplacesItsElement)
+{
+    const auto rename = [](Game::CEntity* entity, const std::string& name) {
+        auto packet = std::make_unique<Game::EntityPropertiesMessagePacket>(entity);
+        packet->m_New.name = name;
+        History().AddMessage(std::move(packet));
+    };
+    const char* const sequences[] = {"E", "EUE", "UE", "NE", "ENE", "ER", "RE", "EUDE", "UDRE"};
+    Play(1);
+    bool first = true;
+    for (const std::string steps : sequences) {
+        SCOPED_TRACE("renamed, then " + steps);
+        if (!std::exchange(first, false))
+            EditLevel(kOpened);
+        else
+            OpenEditor();
+        auto* cheer = dynamic_cast<Game::CGameTrigger*>(Named("startcheer"));
+        ASSERT_NE(cheer, nullptr);
+        cheer->AddTriggeringEntity(Named("crate0"));
+        ASSERT_EQ(SaveAsLevel("renames.xml"), "Level saved as renames.xml");
+        Game::CEntity* crate = Named("crate0");
+        rename(crate, "renamedcrate");
+        for (const char step : steps) {
+            if (step == 'E') {
+                Editor().SelectEntity(crate);
+                Editor().SaveEntity();
+                EXPECT_EQ(Line27(), "Entity Saved: " + crate->GetName());
+            } else if (step == 'R') {
+                Editor().SaveRecent();
+                EXPECT_EQ(Line27(), "Recently added/removed Entities Saved");
+            } else if (step == 'N') {
+                rename(crate, "again");
+            } else {
+                step == 'U' ? History().Undo() : History().Redo();
+            }
+        }
+        const std::map<std::string, std::string> shown = Shown();
+        EditLevel("renames");
+        EXPECT_EQ(Shown(), shown);
+        const Vesk::CXmlDocument& file = Levels().GetDocument();
+        int crates = 0;
+        for (Vesk::CXmlElement e = file.GetRoot().FirstChildElement(); e != nullptr; ++e)
+            if (const char* name = e.GetAttribute("name"))
+                crates += std::string(name) == "crate0" || std::string(name) == "renamedcrate" ||
+                          std::string(name) == "again";
+        EXPECT_EQ(crates, 1);
+    }
+}
+
 } // namespace
+
+// A level file copied under a new name keeps the "levelname" of the level it copies: opened from
+// the copy, Save Recent and Save Entity write the copy, Reset loads the copy again, and every file
+// of the level copied keeps its bytes.
+TEST_F(EditorSavedLevelTest, ALevelOpenedFromACopySavesIntoTheCopy)
+{
+    std::filesystem::copy_file(m_Dir.File("assets/levels/arena2.xml"), m_Dir.File("assets/levels/copy1.xml"));
+    const auto opened = leveltest::LevelBytes(m_Dir, kOpened);
+    const CVector3D moved(72.0f, 9.0f, 36.0f);
+    Play(1);
+    OpenEditor();
+    PlaySavedLevel("copy1.xml");
+    ASSERT_EQ(Levels().GetLevelName(), kOpened);
+    OpenEditor();
+
+    const std::string made = CreateCrate();
+    Editor().SaveRecent();
+    EXPECT_EQ(Line27(), "Recently added/removed Entities Saved");
+    Named("crate0")->SetPosition(moved);
+    Editor().SelectEntity(Named("crate0"));
+    Editor().SaveEntity();
+    EXPECT_EQ(Line27(), "Entity Saved: crate0");
+    EXPECT_EQ(leveltest::LevelBytes(m_Dir, kOpened), opened);
+
+    Editor().Reset();
+    Frame();
+    EXPECT_EQ(Levels().GetLevelPath(), m_Dir.File("assets/levels/copy1.xml"));
+    EXPECT_NE(Named(made), nullptr) << made;
+    EXPECT_EQ(terraintest::V(PositionOf("crate0")), terraintest::V(moved));
+}
