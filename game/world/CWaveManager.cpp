@@ -321,9 +321,9 @@ void CWaveManager::Retarget()
         CCharacterController* controller = character->GetCharacterController();
         if (const auto* undead = dynamic_cast<const CUndeadController*>(controller); undead && undead->IsFakeDead())
             continue;
-        const CVector3D toPlayer = player->GetPosition() - character->GetPosition();
-        if (toPlayer.Length() > 0.0f)
-            character->SetDirection(toPlayer.GetNormalized());
+        // Across the ground only: a direction with height would tip the body, drawn leaning
+        // towards a player below or above it until it next turns.
+        character->FaceTowards(player->GetPosition());
         if (auto* enemy = dynamic_cast<CEnemyController*>(controller))
             enemy->SetWaveTarget(player);
         else if (controller)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/entities/CCharacter.h"
+#include "physics/CRigidBody.h"
 #include "render/CCamera.h"
 #include "render/CCameraManager.h"
 #include "render/CRenderer.h"
@@ -94,6 +95,11 @@ public:
             return step <= kMostViewStep;
         }
         ++m_Frames;
+        if (const Vesk::CRigidBody* body = boss.GetBody()) {
+            // The cosine of the angle between the model's up axis and the world's.
+            const float upright = std::clamp(body->GetWorldMatrix().m[5], -1.0f, 1.0f);
+            m_MostTilt = std::max(m_MostTilt, std::acos(upright) * 57.29578f);
+        }
         const bool air = Airborne(boss);
         m_AirFrames += air;
         bool bossIn = boss.GetDrawnBounds(drawn);
@@ -124,6 +130,8 @@ public:
 
     int BrokenFrames() const { return m_BossOut + m_PlayerOut + m_Jumps; }
     int BlendFrames() const { return m_BlendFrames; }
+    // The most the boss's body leant away from upright, in degrees.
+    float MostTilt() const { return m_MostTilt; }
 
     std::string Report() const
     {
@@ -134,7 +142,8 @@ public:
             << "its whole body cut on " << m_WholeOut << "; the player out or too small on " << m_PlayerOut
             << " (its box " << int(std::lround(m_SmallestPlayer * 360.0f)) << " to "
             << int(std::lround(m_LargestPlayer * 360.0f)) << " px of 360); the view jumped on " << m_Jumps
-            << " (largest step " << m_LargestStep << " of the picture), first broken frame " << m_FirstBroken;
+            << " (largest step " << m_LargestStep << " of the picture), first broken frame " << m_FirstBroken
+            << "; the boss leant up to " << m_MostTilt << " degrees";
         return out.str();
     }
 
@@ -172,7 +181,7 @@ private:
     int m_BlendFrames = 0, m_Frames = 0, m_AirFrames = 0;
     int m_BossOut = 0, m_GroundBossOut = 0, m_AirBossOut = 0, m_WholeOut = 0, m_PlayerOut = 0, m_Jumps = 0;
     int m_FirstBroken = -1;
-    float m_SmallestPlayer = 1e30f, m_LargestPlayer = 0.0f, m_LargestStep = 0.0f;
+    float m_SmallestPlayer = 1e30f, m_LargestPlayer = 0.0f, m_LargestStep = 0.0f, m_MostTilt = 0.0f;
     CVector3D m_LastLookAt;
     float m_LastDistance = 1.0f;
     bool m_HasLast = false;

@@ -300,6 +300,7 @@ TEST_P(LevelBossViewTest, TheBossDrawnBodyAndThePlayerStayInTheSmoothlyMovingPic
     EXPECT_TRUE(leap) << "the boss never hung at the top of its leap";
     EXPECT_EQ(0, watch.BrokenFrames()) << watch.Report();
     EXPECT_LE(watch.BlendFrames(), int(1.0f / kStep)) << watch.Report();
+    EXPECT_LT(watch.MostTilt(), 5.0f) << "the boss leant over: " << watch.Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelBossViewTest, ::testing::Values(1u, 2u, 3u, 4u, 5u),

@@ -318,11 +318,13 @@ TEST_F(CWaveManagerTest, EnemiesTurnToThePlayerOnTheFirstUpdateAndEveryPeriodAft
     EXPECT_NEAR(enemy->GetDirection().z, 0.0f, 1e-5f);
     EXPECT_FLOAT_EQ(Factory().GetEntityByName("masterboar")->GetDirection().x, templateFacing.x);
 
-    player->SetPosition(CVector3D(30.0f, 0.0f, 40.0f));
+    // High above it: the enemy turns across the ground and does not lean back towards it.
+    player->SetPosition(CVector3D(30.0f, 60.0f, 40.0f));
     Waves().Update(CWaveManager::kRetargetPeriod * 0.5f);
     EXPECT_NEAR(enemy->GetDirection().x, -1.0f, 1e-5f) << "retargeted before the period";
     Waves().Update(CWaveManager::kRetargetPeriod * 0.6f);
     EXPECT_NEAR(enemy->GetDirection().z, 1.0f, 1e-5f);
+    EXPECT_EQ(enemy->GetDirection().y, 0.0f);
 }
 
 // An enemy held far from the player (pinned where it stands, as a wall or a fall would hold it)
