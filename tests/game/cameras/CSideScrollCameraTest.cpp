@@ -323,6 +323,16 @@ protected:
         return character;
     }
 
+    // The player at the origin facing +x, and the boss at the place facing -x, at their sizes.
+    Game::CCharacter* FightPlayer()
+    {
+        return Model("player", "player", CVector3D(4.0f, 8.0f, 4.0f), CVector3D(0.0f, 4.0f, 0.0f), 1.0f);
+    }
+    Game::CCharacter* FightBoss(const CVector3D& place)
+    {
+        return Model("boss", "bigboss", CVector3D(14.0f, 20.0f, 14.0f), place, -1.0f);
+    }
+
     // Moves the body and places the model where the next drawing puts it.
     static void Place(Game::CEntity& entity, const CVector3D& place)
     {
@@ -356,6 +366,11 @@ protected:
         bool Inside() const { return inFront && left >= -1.0f && right <= 1.0f && bottom >= -1.0f && top <= 1.0f; }
         // The drawn height as a share of the picture's.
         float Height() const { return 0.5f * (top - bottom); }
+        std::string Text() const
+        {
+            return std::to_string(left) + ".." + std::to_string(right) + " across and " + std::to_string(bottom) +
+                   ".." + std::to_string(top) + " up the picture";
+        }
     };
     static Seen See(const CSideScrollCamera& camera, const CAABB& box)
     {
@@ -410,9 +425,8 @@ TEST_F(FightViewTest, TheLockedViewShowsTheStandingBossWholeAndAtLeastTheLowerHa
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CSideScrollCamera camera;
-        Game::CCharacter* player =
-            Model("player", "player", CVector3D(4.0f, 8.0f, 4.0f), CVector3D(0.0f, 4.0f, 0.0f), 1.0f);
-        Game::CCharacter* boss = Model("boss", "bigboss", CVector3D(14.0f, 20.0f, 14.0f), row.boss, -1.0f);
+        Game::CCharacter* player = FightPlayer();
+        Game::CCharacter* boss = FightBoss(row.boss);
         ASSERT_TRUE(player && boss);
         const CAABB drawn = Drawn(*boss);
         ASSERT_GT(drawn.max.y - Body(*boss).max.y, 40.0f) << "the boss's model reaches far above its body";
@@ -425,8 +439,7 @@ TEST_F(FightViewTest, TheLockedViewShowsTheStandingBossWholeAndAtLeastTheLowerHa
         EXPECT_TRUE(See(camera, Drawn(*player)).Inside()) << "the player's model leaves the picture";
         const Seen seen = See(camera, row.air ? LowerHalf(drawn) : drawn);
         EXPECT_TRUE(seen.Inside()) << (row.air ? "the lower half" : "the whole") << " of the boss's model spans "
-                                   << seen.left << ".." << seen.right << " across and " << seen.bottom << ".."
-                                   << seen.top << " up the picture";
+                                   << seen.Text();
         Factory().DestroyEntity(boss);
         Factory().DestroyEntity(player);
         Factory().ProcessPendingDestroys();
@@ -465,9 +478,8 @@ TEST_F(FightViewTest, TheLockedViewShowsTheBossTippedAtOnce)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CSideScrollCamera camera;
-        Game::CCharacter* player =
-            Model("player", "player", CVector3D(4.0f, 8.0f, 4.0f), CVector3D(0.0f, 4.0f, 0.0f), 1.0f);
-        Game::CCharacter* boss = Model("boss", "bigboss", CVector3D(14.0f, 20.0f, 14.0f), row.boss, -1.0f);
+        Game::CCharacter* player = FightPlayer();
+        Game::CCharacter* boss = FightBoss(row.boss);
         ASSERT_TRUE(player && boss && boss->GetBody());
         tip(*boss, row.axis, row.before);
         Lock(camera, *boss);
@@ -479,8 +491,7 @@ TEST_F(FightViewTest, TheLockedViewShowsTheBossTippedAtOnce)
             const CAABB drawn = Drawn(*boss);
             const Seen seen = See(camera, row.air ? LowerHalf(drawn) : drawn);
             ASSERT_TRUE(seen.Inside()) << (row.air ? "the lower half" : "the whole") << " of the boss's model spans "
-                                       << seen.left << ".." << seen.right << " across and " << seen.bottom << ".."
-                                       << seen.top << " up the picture";
+                                       << seen.Text();
             const Seen body = See(camera, Body(*player));
             ASSERT_TRUE(body.Inside() && body.Height() >= kReadable) << "the player's box";
         }
@@ -497,10 +508,8 @@ TEST_F(FightViewTest, TheLockedViewShowsTheBossTippedAtOnce)
 TEST_F(FightViewTest, TheViewGlidesThroughALeapWithoutAJump)
 {
     CSideScrollCamera camera;
-    Game::CCharacter* player =
-        Model("player", "player", CVector3D(4.0f, 8.0f, 4.0f), CVector3D(0.0f, 4.0f, 0.0f), 1.0f);
-    Game::CCharacter* boss =
-        Model("boss", "bigboss", CVector3D(14.0f, 20.0f, 14.0f), CVector3D(30.0f, 10.0f, 0.0f), -1.0f);
+    Game::CCharacter* player = FightPlayer();
+    Game::CCharacter* boss = FightBoss(CVector3D(30.0f, 10.0f, 0.0f));
     ASSERT_TRUE(player && boss);
     Lock(camera, *boss);
     Frames(camera, 60);

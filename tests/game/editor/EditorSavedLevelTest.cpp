@@ -73,6 +73,20 @@ protected:
         ASSERT_EQ(Levels().GetLevelName(), level);
         OpenEditor();
     }
+
+    // Opens the editor over level 1 (played afresh from its file but the first time) with the
+    // trigger startcheer holding crate0 as a triggering entity; null when there is no startcheer.
+    Game::CGameTrigger* OpenWithCheerHoldingCrate0(bool& first)
+    {
+        if (!std::exchange(first, false))
+            EditLevel(kOpened);
+        else
+            OpenEditor();
+        auto* cheer = dynamic_cast<Game::CGameTrigger*>(Named("startcheer"));
+        if (cheer)
+            cheer->AddTriggeringEntity(Named("crate0"));
+        return cheer;
+    }
 };
 
 // Open level 1, Save As under a new name or over another level (the dialog's question answered
@@ -198,13 +212,8 @@ TEST_F(EditorSavedLevelTest, WhatAnUndoOrRedoChangesReachesTheFileWithTheNextSav
     for (const auto& edit : edits)
         for (const std::string steps : sequences) {
             SCOPED_TRACE(edit.what + (", then " + steps));
-            if (!std::exchange(first, false))
-                EditLevel(kOpened);
-            else
-                OpenEditor();
-            auto* cheer = dynamic_cast<Game::CGameTrigger*>(Named("startcheer"));
+            Game::CGameTrigger* cheer = OpenWithCheerHoldingCrate0(first);
             ASSERT_NE(cheer, nullptr);
-            cheer->AddTriggeringEntity(Named("crate0"));
             cheer->AddSlaveEntity(Named("crate1"), 1);
             ASSERT_EQ(SaveAsLevel("links.xml"), "Level saved as links.xml");
             const size_t history = History().GetHistorySize();
@@ -241,13 +250,7 @@ TEST_F(EditorSavedLevelTest, SaveEntityOfARenamedEntityReplacesItsElement)
     bool first = true;
     for (const std::string steps : sequences) {
         SCOPED_TRACE("renamed, then " + steps);
-        if (!std::exchange(first, false))
-            EditLevel(kOpened);
-        else
-            OpenEditor();
-        auto* cheer = dynamic_cast<Game::CGameTrigger*>(Named("startcheer"));
-        ASSERT_NE(cheer, nullptr);
-        cheer->AddTriggeringEntity(Named("crate0"));
+        ASSERT_NE(OpenWithCheerHoldingCrate0(first), nullptr);
         ASSERT_EQ(SaveAsLevel("renames.xml"), "Level saved as renames.xml");
         Game::CEntity* crate = Named("crate0");
         rename(crate, "renamedcrate");
