@@ -34,8 +34,8 @@ void CLevelEditorState::Enter()
 
 void CLevelEditorState::Update(float dt)
 {
-    // The level below keeps running and may show more of its GUI (its banner ending brings the
-    // HUD up): those elements are hidden too, and shown again on leaving.
+    // Whatever else comes up on the level's screen while the editor is open is hidden too, and
+    // shown again on leaving.
     CGuiManager& gui = CGuiManager::GetInstance();
     gui.RememberVisibleElements();
     gui.SetRememberedVisible(false);
@@ -56,8 +56,10 @@ void CLevelEditorState::Exit()
     gui.SetRememberedVisible(true);
     gui.ForgetRememberedElements();
     CLevelEditor::GetInstance().Shutdown();
+    // The level's camera comes back as the editor found it, with its state, lock and focus: the
+    // level below stood still meanwhile, as under the pause.
     if (!s_OpeningCameraName.empty())
-        Vesk::CCameraManager::GetInstance().SetCurrentCamera(s_OpeningCameraName, true);
+        Vesk::CCameraManager::GetInstance().ReturnToCamera(s_OpeningCameraName);
     CControllerManager::GetInstance().SetEnabled(true);
 }
 

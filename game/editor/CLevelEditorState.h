@@ -1,7 +1,8 @@
 // The level editor's game state, pushed above the play state by the developer hotkey and popped
-// by it again, so the level stays loaded underneath. While it is on top the controllers stand
-// still, the level's GUI is hidden (and shown again on leaving), the editor runs, and the camera
-// that was current when the hotkey opened it is restored on leaving.
+// by it again, so the level stays loaded underneath. It is laid over play as the pause is: play
+// stands still beneath it (its phase, timers, waves and keys), the controllers stand still, the
+// level's GUI is hidden (and shown again on leaving), the editor runs, and the camera that was
+// current when the hotkey opened it is given back on leaving as it was left.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR

@@ -2,7 +2,6 @@
 // shuts down, each in its fixed order, and the label setters.
 #include "game/states/CPlayState.h"
 
-#include "core/CFrameClock.h"
 #include "core/Log.h"
 #include "debug/CDebugOutputManager.h"
 #include "frame/CGameManager.h"
@@ -112,6 +111,7 @@ void CPlayState::Enter()
     PlaceSceneLight(kLightPosition);
     Vesk::CPhysicsSystem::GetInstance().SetGravity(kGravity);
     m_Timer = 0.0f;
+    m_Covered = false;
 
     CGuiManager& gui = CGuiManager::GetInstance();
     gui.LoadGui(m_ScreenElements, m_ScreenLayers, "assets/scripts/gui/gamehud.xml");
@@ -169,19 +169,21 @@ void CPlayState::Exit()
     m_LoadFailure.reset();
 }
 
-void CPlayState::Pause() {}
+void CPlayState::Pause() { m_Covered = true; }
 
 void CPlayState::Resume()
 {
+    m_Covered = false;
     // The level editor shows again, on leaving, what was shown when it covered this state; the
-    // start banner that ended meanwhile stays hidden.
+    // banner stays hidden once play has passed its start.
     if (GetSubStateName() != "start")
         if (Vesk::CDisplayObject2D* banner = Banner())
             banner->SetVisible(false);
     CGuiManager::GetInstance().SetCursorHidden(true);
-    // Keys pressed while another state was on top do not count here.
+    // Keys pressed while another state was on top do not count here, nor for the player.
     if (m_pListener)
         m_pListener->ClearKeys();
+    ForgetPlayerTaps();
 }
 
 // The play step, in the order written atop CPlayState.h.
@@ -191,33 +193,44 @@ void CPlayState::Update(float dt)
         UpdateLoadFailure(dt);
         return;
     }
-    // Under a state that holds the world still and updates this one too (the level editor) the
-    // fight stands: no attack, controller, wave or recall runs, and the entities are updated
-    // without time, so that they follow their bodies and draw while none of their clocks counts.
-    const bool worldHeld = Vesk::CFrameClock::GetInstance().IsWorldHeld();
-    if (!worldHeld) {
-        CAttackPool::GetInstance().Update(dt);
-        CGameMaster::GetInstance().Update(dt);
-        CControllerManager::GetInstance().Update(dt);
+    if (m_Covered) {
+        ShowAsItStands();
+        return;
     }
+    CAttackPool::GetInstance().Update(dt);
+    CGameMaster::GetInstance().Update(dt);
+    CControllerManager::GetInstance().Update(dt);
     CEntityFactory& factory = CEntityFactory::GetInstance();
-    factory.UpdateAll(worldHeld ? 0.0f : dt);
+    factory.UpdateAll(dt);
     CParticleManager::GetInstance().Update(dt);
     CSprite3DManager::GetInstance().Update(dt);
     factory.ProcessPendingDestroys();
     CGuiManager& gui = CGuiManager::GetInstance();
     gui.UpdateCursor();
     gui.SetCursorHidden(true);
-    if (!worldHeld)
-        CWaveManager::GetInstance().Update(dt);
+    CWaveManager::GetInstance().Update(dt);
     UpdateWaveText();
     UpdateFlyingTexts(dt);
     if (m_pSubStates)
         m_pSubStates->Update(dt);
     UpdateSky(dt);
-    if (Vesk::CGameManager::GetInstance().TopIsLevelEditor())
-        if (const Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera())
-            PlaceSceneLight(camera->GetEye());
+    UpdateDebugLines();
+}
+
+// Play stands as it was while a state lies over it, as under the pause: no attack, statistic,
+// music fade, controller, wave, recall, sub-state or key runs, and no clock counts. Only the
+// level editor updates this state beneath it; the level is drawn for it as it stands and as it
+// is edited: the entities follow their bodies without time and those removed go, and the sky
+// and the first light follow the editor's camera.
+void CPlayState::ShowAsItStands()
+{
+    CEntityFactory& factory = CEntityFactory::GetInstance();
+    factory.UpdateAll(0.0f);
+    factory.ProcessPendingDestroys();
+    CGuiManager::GetInstance().SetCursorHidden(true);
+    UpdateSky(0.0f);
+    if (const Vesk::CCamera* camera = Vesk::CCameraManager::GetInstance().GetCurrentCamera())
+        PlaceSceneLight(camera->GetEye());
     UpdateDebugLines();
 }
 

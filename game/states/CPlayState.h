@@ -11,10 +11,10 @@
 //   3. controllers                         4. entities, particles, 3D sprites
 //   5. pending entity destroys             6. the cursor
 //   7. waves, the wave text, flying texts  8. the sub-state machine (banner, play, score screen)
-//   9. the sky, the editor's light, the debug lines
-// and afterwards game triggers, the physics step, animations and the camera. Under the level
-// editor, which holds the world still and updates this state beneath it, steps 1 to 3 and the
-// waves are left out and the entities are updated without time: the fight stands.
+//   9. the sky, the debug lines
+// and afterwards game triggers, the physics step, animations and the camera. While a state lies
+// over it (the pause, the level editor) play stands as it was and none of these steps runs; the
+// level editor, which updates this state beneath it, gets the level drawn as it stands.
 #pragma once
 
 #include "core/CFiniteStateMachine.h"
@@ -124,6 +124,8 @@ private:
     void UpdateFlyingTexts(float dt);
     void UpdateSky(float dt);
     void UpdateDebugLines() const;
+    // The step while covered: nothing of play moves; the level is drawn as it stands.
+    void ShowAsItStands();
     // The notice that the level file did not load, and after it the way back to the title page.
     void ShowLoadFailure(const std::string& path);
     void UpdateLoadFailure(float dt);
@@ -142,6 +144,8 @@ private:
     // "+" for a bonus, and " pts".
     void ShowRowPoints(int row, int count, int pointsPerUnit);
     bool ConfirmPressed() const;
+    // The keys let go while another state was on top count for nothing in the player's next step.
+    static void ForgetPlayerTaps();
     bool PauseRequested() const;
 
     std::unique_ptr<CGUIListener> m_pListener;
@@ -163,6 +167,8 @@ private:
     std::array<std::unique_ptr<CSpriteText>, 3> m_PointsTexts;
     int m_Level;
     std::unique_ptr<LevelLoadNotice> m_LoadFailure;
+    // A state lies over this one (between Pause and Resume).
+    bool m_Covered = false;
 
     static std::list<FlyingText> s_FlyingTexts;
     static float s_SkyAngle;

@@ -5,6 +5,7 @@
 
 #include "frame/CGameManager.h"
 #include "game/controllers/CPlayerController.h"
+#include "game/controllers/CPlayerListener.h"
 #include "game/entities/CEntity.h"
 #include "game/entities/CEntityFactory.h"
 #include "game/gui/CGUIListener.h"
@@ -195,12 +196,10 @@ bool CPlayState::PauseRequested() const
 
 void CPlayState::RunningUpdate(float)
 {
-    // The level editor on top hides the HUD; play keeps it shown otherwise.
-    if (!Vesk::CGameManager::GetInstance().TopIsLevelEditor())
-        ShowPlayHud(true);
-    // Under the level editor the pad is still read here; only play on top pauses. The level is in
-    // play until it is cleared, even once a boss that fell before the last wave has marked the
-    // phase complete; only a game ended from the pause screen pauses no more.
+    ShowPlayHud(true);
+    // Only play on top pauses. The level is in play until it is cleared, even once a boss that
+    // fell before the last wave has marked the phase complete; only a game ended from the pause
+    // screen pauses no more.
     if (IsPlayOver() || Vesk::CGameManager::GetInstance().GetCurrentState() != this || !PauseRequested())
         return;
     Vesk::CGameManager::GetInstance().PushState(new CPauseState("CPauseState"));
@@ -254,6 +253,13 @@ void CPlayState::ShowRowPoints(int row, int count, int pointsPerUnit)
     const char* sign = pointsPerUnit < 0 ? "-" : "+";
     SetLabelText(points, std::to_string(value < 0 ? -value : value), sign, " pts");
     points->SetVisible(true);
+}
+
+void CPlayState::ForgetPlayerTaps()
+{
+    if (CPlayerController* controller = ControllerOf(FirstPlayer()))
+        if (CPlayerController::CPlayerListener* listener = controller->GetListener())
+            listener->ConsumeReleases();
 }
 
 bool CPlayState::ConfirmPressed() const

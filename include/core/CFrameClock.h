@@ -1,6 +1,6 @@
-// The running frame as the frame loop hands it down: the number of frames finished, the
-// frame's steps and whether the world is held in it. Only the game manager writes it, once a frame; input, the
-// developer panels and the particle batches read it, so that no system below the frame loop reaches up to it.
+// The running frame as the frame loop hands it down: the number of frames finished and the
+// frame's steps. Only the game manager writes it, once a frame; input, the developer panels and
+// the particle batches read it, so that no system below the frame loop reaches up to it.
 #pragma once
 
 #include "core/CSingleton.h"
@@ -17,9 +17,6 @@ public:
     float GetTimeStep() const { return m_TimeStep; }
     // The frame's own duration, slowed in slow motion only: effects keep moving in frozen frames.
     float GetEffectStep() const { return m_EffectStep; }
-    // The top state holds the world still in this frame (a screen or the level editor over the
-    // level): a state below it that is still updated lets none of the world's clocks run.
-    bool IsWorldHeld() const { return m_WorldHeld; }
 
     void SetFrameIndex(uint64_t index) { m_FrameIndex = index; }
     void SetSteps(float timeStep, float effectStep)
@@ -27,13 +24,11 @@ public:
         m_TimeStep = timeStep;
         m_EffectStep = effectStep;
     }
-    void SetWorldHeld(bool held) { m_WorldHeld = held; }
 
 private:
     uint64_t m_FrameIndex = 0;
     float m_TimeStep = 0.0f;
     float m_EffectStep = 0.0f;
-    bool m_WorldHeld = false;
 };
 
 } // namespace Vesk

@@ -264,7 +264,6 @@ bool CGameManager::Update()
     // The top state decides whether the world steps in this frame (it is decided before the
     // update, which may queue requests but changes the stack only after the frame).
     const bool worldSteps = !m_States.back()->HoldsWorldStill();
-    CFrameClock::GetInstance().SetWorldHeld(!worldSteps);
 
     {
         CProfileScope section(FRAME_COLLISION);
@@ -287,8 +286,6 @@ bool CGameManager::Update()
     // Animations advance with the simulation, once a frame, whether their nodes get drawn or not.
     if (worldSteps)
         CSceneGraph::GetInstance().AdvanceAnimations(dt);
-    // Held for this frame's updates only: a state updated outside a frame finds the world going.
-    CFrameClock::GetInstance().SetWorldHeld(false);
     if (CCamera* camera = CCameraManager::GetInstance().GetCurrentCamera())
         camera->Update(dt);
     {
@@ -509,7 +506,6 @@ void CGameManager::Shutdown()
     m_FrameCount = 0;
     CFrameClock::GetInstance().SetFrameIndex(0);
     CFrameClock::GetInstance().SetSteps(0.0f, 0.0f);
-    CFrameClock::GetInstance().SetWorldHeld(false);
     m_RestartPending = false;
     m_QuitPending = false;
     m_Status = StatusRun;

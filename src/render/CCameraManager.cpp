@@ -38,4 +38,10 @@ void CCameraManager::SetCurrentCamera(const std::string& name, bool keepOwnPosit
     }
 }
 
+void CCameraManager::ReturnToCamera(const std::string& name)
+{
+    if (CCamera* camera = GetCamera(name))
+        m_Current = camera;
+}
+
 } // namespace Vesk

@@ -23,6 +23,9 @@ public:
     // Unknown names change nothing. keepOwnPosition false: the camera first takes eye, look-at
     // point and up from the current camera; true: it keeps them and is Reset.
     void SetCurrentCamera(const std::string& name, bool keepOwnPosition);
+    // Makes the named camera current again as it was left, neither moved nor Reset: a state laid
+    // over another gives back the camera it took the place of. Unknown names change nothing.
+    void ReturnToCamera(const std::string& name);
 
     // The camera registered under the name, created as a T when there is none; with makeCurrent
     // it becomes current keeping its own position.

@@ -235,6 +235,20 @@ TEST(CameraManagerTest, DefaultCameraAndSwitching)
     EXPECT_EQ(manager.GetCurrentCamera(), other);
     EXPECT_EQ(manager.GetCamera("nobody"), nullptr);
 
+    // Given back as it was left: another camera moved in its place meanwhile, it is neither
+    // moved to that one's view nor Reset.
+    other->SetEye(CVector3D(3, 4, 5));
+    other->SetLookAt(CVector3D(3, 4, 9));
+    manager.SetCurrentCamera("default", true);
+    fallback->Translate(CVector3D(0, 50, 0));
+    manager.ReturnToCamera("other");
+    EXPECT_EQ(manager.GetCurrentCamera(), other);
+    ExpectNear(other->GetEye(), CVector3D(3, 4, 5), "eye as left");
+    ExpectNear(other->GetLookAt(), CVector3D(3, 4, 9), "look-at as left");
+    EXPECT_EQ(other->m_Resets, 2);
+    manager.ReturnToCamera("nobody");
+    EXPECT_EQ(manager.GetCurrentCamera(), other);
+
     manager.Shutdown();
     EXPECT_EQ(manager.GetCurrentCamera(), nullptr);
     EXPECT_EQ(manager.GetCamera("default"), nullptr);
