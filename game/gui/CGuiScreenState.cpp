@@ -76,6 +76,10 @@ void CGuiScreenState::Resume() { ClearLatchedInput(); }
 
 void CGuiScreenState::Update(float)
 {
+    // Beneath the level editor, which updates the state below it, the screen stands as it was
+    // and takes no key: what is typed in the editor is the editor's.
+    if (Vesk::CGameManager::GetInstance().GetCurrentState() != this)
+        return;
     CGuiManager::GetInstance().UpdateCursor();
     FollowMouseHover();
     // One screen action a frame: going back takes the screen away, so a press let go in the same

@@ -352,4 +352,34 @@ TEST_F(EditorOverPlayTest, TheScoreScreenAndTheEndComeBackAsTheyWereWhateverKeyI
     }
 }
 
+// The pause screen beneath the editor takes none of the keys typed in the editor: Escape, Enter
+// or Space there neither pops the editor nor presses a pause button, and play comes back under
+// the pause as it was.
+TEST_F(EditorOverPlayTest, ThePauseScreenBeneathTheEditorTakesNoKeyTypedInIt)
+{
+    Levels().SetLevelFileName("assets/levels/testarena.xml");
+    Play(1);
+    ASSERT_TRUE(StepUntil([this] { return m_Play->GetSubStateName() == "running"; }));
+    GameManager().PushState(new Game::CPauseState("CPauseState"));
+    Frame();
+    Vesk::IGameState* pause = GameManager().GetCurrentState();
+    ASSERT_EQ("CPauseState", pause->GetName());
+    const size_t states = GameManager().GetStateCount();
+    const std::string opened = PlayPicture(*m_Play);
+    for (const TypedKey& key : TypedKeys()) {
+        SCOPED_TRACE(key.name);
+        ASSERT_NO_FATAL_FAILURE(OpenEditor());
+        for (const std::vector<win::Message>& messages : key.frames) {
+            Frame(messages);
+            ASSERT_EQ(states + 1, GameManager().GetStateCount()) << "a state was pushed or popped by the key";
+            ASSERT_EQ("LevelEditorState", GameManager().GetCurrentState()->GetName());
+        }
+        GameManager().PopState();
+        Frame();
+        ASSERT_EQ(states, GameManager().GetStateCount());
+        ASSERT_EQ(pause, GameManager().GetCurrentState());
+        EXPECT_EQ(opened, PlayPicture(*m_Play));
+    }
+}
+
 } // namespace
