@@ -33,6 +33,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Game {
 
@@ -157,6 +159,10 @@ bool CLevelEditor::Init()
     m_ObjectControl = std::make_unique<CLEObjectControl>(this);
     m_Linker = std::make_unique<CLELinker>(this);
     CLevelEditorMessageSystem::GetInstance().Init();
+    // The message line speaks of the level it was written over: a level loaded since clears it.
+    const unsigned loads = CLevelManager::GetInstance().GetLoadCount();
+    if (std::exchange(m_LoadsSeen, loads) != loads)
+        WriteEditorMessage(std::string());
     // A Save As that renames an entity keeps off the names an undo or redo may give back.
     CLevelManager::GetInstance().SetNamesHeldElsewhere(
         [] { return CLevelEditorMessageSystem::GetInstance().GetHeldNames(); });
@@ -256,9 +262,10 @@ void CLevelEditor::BuildMenuBar()
         "label='Layers' enum='0 {No Layers}, 1 {Terrain}, 2 {Units}, 3 {Doodads}, 4 {Spatials}, 5{Linker}' key=Tab");
     m_MenuBar.AddSeparator();
     // The file the saves write, which may be a copy of a level under another name.
-    const std::string path = CLevelManager::GetInstance().GetLevelPath();
-    m_MenuBar.AddButton("LevelText", nullptr, this,
-                        "label='Filename of level: " + path.substr(path.find_last_of('/') + 1) + "'");
+    const CLevelManager& level = CLevelManager::GetInstance();
+    const std::string path = level.GetLevelPath();
+    const std::string file = level.HasLevelFile() ? path.substr(path.find_last_of('/') + 1) : "(not saved yet)";
+    m_MenuBar.AddButton("LevelText", nullptr, this, "label='Filename of level: " + file + "'");
 }
 
 // Per frame
@@ -457,8 +464,12 @@ void CLevelEditor::Resume() { LeaveEditor(false); }
 
 void CLevelEditor::Reset()
 {
+    // The file the menu names, or the empty level again for a level that has none yet.
     CLevelManager& level = CLevelManager::GetInstance();
-    level.SetLevelFileName(level.GetLevelName().empty() ? std::string() : level.GetLevelPath());
+    if (level.HasLevelFile())
+        level.SetLevelFileName(level.GetLevelPath());
+    else
+        level.SetNewLevel();
     LeaveEditor(true);
 }
 
@@ -513,6 +524,8 @@ void CLevelEditor::OnSaveAnswer(const dialogs::FileDialogAnswer& answer)
         WriteEditorMessage("Level not saved as " + target.name + ".xml");
         return;
     }
+    // The level saved to is the level edited: a restart of play (the pause's, Ctrl+R) loads it.
+    level.SetLevelFileName(level.GetLevelPath());
     if (m_MenuBar.GetId() != devgui::kNoBar)
         m_MenuBar.RemoveVar("LevelText");
     m_MenuBar.AddButton("LevelText", nullptr, this, "label='Filename of level: " + target.name + ".xml'");
@@ -520,7 +533,8 @@ void CLevelEditor::OnSaveAnswer(const dialogs::FileDialogAnswer& answer)
     for (const CLevelManager::RenamedEntity& entry : level.GetRenamedBySave())
         renamed += "; \"" + entry.from + "\" (" + entry.reason + ") kept as \"" + entry.to + "\"";
     WriteEditorMessage("Level saved as " + target.name + ".xml" +
-                       (target.outside ? " in the levels folder (the chosen folder is outside it)" : "") + renamed);
+                           (target.outside ? " in the levels folder (the chosen folder is outside it)" : "") + renamed,
+                       SavedFilesLine(level.GetSavedFiles()));
 }
 
 void CLevelEditor::SaveEntity()
@@ -530,24 +544,55 @@ void CLevelEditor::SaveEntity()
         WriteEditorMessage("No Entity Saved. Select an entity to save.");
         return;
     }
-    if (CLevelManager::GetInstance().SaveSingleEntity(entity))
-        WriteEditorMessage("Entity Saved: " + entity->GetName());
+    CLevelManager& level = CLevelManager::GetInstance();
+    if (level.SaveSingleEntity(entity))
+        WriteEditorMessage("Entity Saved: " + entity->GetName(), SavedFilesLine(level.GetSavedFiles()));
     else
         WriteEditorMessage("Entity not saved: " + entity->GetName() + ". Save the entire level as a file first.");
 }
 
 void CLevelEditor::SaveRecent()
 {
-    if (CLevelManager::GetInstance().SaveRecentEntities())
-        WriteEditorMessage("Recently added/removed Entities Saved");
+    CLevelManager& level = CLevelManager::GetInstance();
+    if (level.SaveRecentEntities())
+        WriteEditorMessage("Recently added/removed Entities Saved", SavedFilesLine(level.GetSavedFiles()));
     else
         WriteEditorMessage("Recently added/removed Entities not saved. Save the entire level as a file first.");
 }
 
 void CLevelEditor::SaveTerrain()
 {
-    if (CLevelManager::GetInstance().SaveTerrain())
-        WriteEditorMessage("Terrain Saved");
+    const CLevelManager& level = CLevelManager::GetInstance();
+    const std::vector<std::string> sharing = level.GetLevelFilesSharingTerrain();
+    if (sharing.empty()) {
+        WriteTerrain();
+        return;
+    }
+    dialogs::FileDialogRequest request;
+    request.title = "Save Terrain";
+    request.question = TerrainShareQuestion(level.GetTerrainSaveName(), sharing);
+    if (!dialogs::GetFileDialogs().RequestQuestion(
+            request, [this](const dialogs::FileDialogAnswer& answer) { OnTerrainAnswer(answer); })) {
+        WriteEditorMessage("Terrain not saved: another dialog is open");
+        return;
+    }
+    m_DialogShowing = true;
+}
+
+void CLevelEditor::OnTerrainAnswer(const dialogs::FileDialogAnswer& answer)
+{
+    m_DialogShowing = false;
+    if (answer.chosen)
+        WriteTerrain();
+    else
+        WriteEditorMessage("Terrain not saved: nothing was written (another level's file names its model)");
+}
+
+void CLevelEditor::WriteTerrain()
+{
+    CLevelManager& level = CLevelManager::GetInstance();
+    if (level.SaveTerrain())
+        WriteEditorMessage("Terrain Saved", SavedFilesLine(level.GetSavedFiles()));
     else
         WriteEditorMessage("Terrain not saved");
 }

@@ -1,8 +1,8 @@
 // CLevelEditor: the level editor laid over the running level. Owns the "Menus" bar (file
 // operations, undo and redo, slaves, layers), the entity watcher bar of the selection, the tools
 // of the layers, and the input listener that selects entities by mouse and deletes them with the
-// Delete key. The selection is a checked handle; file dialogs answer asynchronously, and a
-// dialog still showing when the editor shuts down is dismissed. Every message goes to debug
+// Delete key. The selection is a checked handle; file dialogs and questions answer
+// asynchronously, and a dialog still showing when the editor shuts down is dismissed. Every message goes to debug
 // line 27.
 #pragma once
 
@@ -86,6 +86,8 @@ public:
     void SaveAs();
     void SaveEntity();
     void SaveRecent();
+    // Asks first when the terrain model is another level's too (a level file copied under
+    // another name shares its original's).
     void SaveTerrain();
     void Resume();
     void Reset();
@@ -106,6 +108,9 @@ private:
     static void LeaveEditor(bool restart);
     void OnLoadAnswer(const dialogs::FileDialogAnswer& answer);
     void OnSaveAnswer(const dialogs::FileDialogAnswer& answer);
+    // Save Terrain over a model other levels share goes on only on a yes.
+    void OnTerrainAnswer(const dialogs::FileDialogAnswer& answer);
+    void WriteTerrain();
 
     EntityHandle m_Selected;
     uint32_t m_Layer = NoLayers;
@@ -122,6 +127,8 @@ private:
     bool m_CameraInput = true;
     bool m_Active = false;
     bool m_DialogShowing = false;
+    // The level manager's load count when the editor last opened.
+    unsigned m_LoadsSeen = 0;
     // The debug output's and the profiler's display switches as they were before Init.
     bool m_LogWasHidden = true, m_LinesWereHidden = true, m_ScreenTextsWereHidden = true, m_ProfilerWasShown = true;
 };

@@ -4,9 +4,11 @@
 
 namespace Game {
 
-void WriteEditorMessage(const std::string& text)
+void WriteEditorMessage(const std::string& text, const std::string& detail)
 {
-    Vesk::CDebugOutputManager::GetInstance().SetLine(text, kEditorMessageLine);
+    Vesk::CDebugOutputManager& debug = Vesk::CDebugOutputManager::GetInstance();
+    debug.SetLine(text, kEditorMessageLine);
+    debug.SetLine(detail, kEditorDetailLine);
 }
 
 } // namespace Game

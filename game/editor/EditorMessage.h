@@ -1,4 +1,5 @@
-// The editor's feedback line: every editor message replaces the text of debug line 27.
+// The editor's feedback line: every editor message replaces the text of debug line 27, and the
+// line under it with the message's detail (the files a save wrote) or nothing.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR
@@ -10,7 +11,8 @@
 namespace Game {
 
 constexpr unsigned kEditorMessageLine = 27;
+constexpr unsigned kEditorDetailLine = 28;
 
-void WriteEditorMessage(const std::string& text);
+void WriteEditorMessage(const std::string& text, const std::string& detail = std::string());
 
 } // namespace Game

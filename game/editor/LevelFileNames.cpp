@@ -58,4 +58,28 @@ std::string LevelReplaceQuestion(const std::string& chosenPath, const std::strin
            "\nDo you want to replace it?";
 }
 
+std::string TerrainShareQuestion(const std::string& model, const std::vector<std::string>& levelFiles)
+{
+    std::string files;
+    for (const std::string& file : levelFiles)
+        files += "\n    " + file;
+    return "The terrain model \"" + model + "\" is the terrain of another level too. Saving it changes the ground of" +
+           (levelFiles.size() == 1 ? " the level of this file:" : " the levels of these files:") + files +
+           "\n(Save As gives this level a terrain of its own.)\nDo you want to save it?";
+}
+
+std::string SavedFilesLine(const std::vector<std::string>& files)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    std::string line;
+    for (const std::string& file : files) {
+        const fs::path relative = fs::path(file).lexically_relative(working);
+        const bool inside = fs::path(file).is_absolute() && !relative.empty() && *relative.begin() != "..";
+        line += (line.empty() ? "wrote " : ", ") + (inside ? relative.string() : file);
+    }
+    return line;
+}
+
 } // namespace Game

@@ -83,6 +83,7 @@ bool CLevelManager::LoadLevel(const std::string& path)
             SetLevelName(name);
     }
     m_LevelPath = path;
+    ++m_LoadCount;
     const Vesk::CXmlElement terrain = root.FirstChildElement("terrain");
     if (terrain != nullptr) {
         if (const char* mesh = terrain.GetAttribute("meshname"))

@@ -80,6 +80,16 @@ public:
     // Saves the terrain model under its own name, or under the level name + "terrain" when it
     // has none yet or is the shared empty model, with the height map of its ground beside it.
     bool SaveTerrain();
+    // The other levels' files that name the model SaveTerrain writes, when the level does not own
+    // it (a level owns the model named after its file in the levels folder, as Save As names it):
+    // a level file copied under another name shares its original's model until a Save As gives
+    // it its own. The files looked at are the levels folder's ".xml" files but the level's own;
+    // one that does not load is skipped.
+    std::vector<std::string> GetLevelFilesSharingTerrain() const;
+    // The name of the model SaveTerrain writes; empty when the level needs a name first.
+    std::string GetTerrainSaveName() const;
+    // The files the last save that succeeded wrote, in the order written.
+    const std::vector<std::string>& GetSavedFiles() const { return m_SavedFiles; }
     // Rewrites the entity's element of the current level file (any child of "Level" with its
     // name, or with the name it had there when renamed since) or appends one. No other element
     // keeps its name, and the link lists of the others name it as it is now. Needs a level saved
@@ -127,6 +137,10 @@ public:
     // The level file the saves write and Reset loads: the file the level was loaded from or last
     // saved as, else the one of its name in the levels folder.
     std::string GetLevelPath() const;
+    // Whether the level has a file (GetLevelPath): a new level has none until its Save As.
+    bool HasLevelFile() const { return !m_LevelPath.empty() || !m_LevelName.empty(); }
+    // Counts the level files loaded, so that a view can tell that another level came.
+    unsigned GetLoadCount() const { return m_LoadCount; }
 
     CTerrain* GetTerrain() const { return m_Terrain.get(); }
     CLevelWall* GetWall() const { return m_Wall.get(); }
@@ -164,6 +178,8 @@ private:
     bool m_NewLevel = false;
     std::unique_ptr<CTerrain> m_Terrain;
     std::unique_ptr<CLevelWall> m_Wall;
+    std::vector<std::string> m_SavedFiles;
+    unsigned m_LoadCount = 0;
 };
 
 } // namespace Game

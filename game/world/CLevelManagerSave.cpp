@@ -28,7 +28,6 @@ namespace Game {
 namespace {
 
 constexpr const char* kMeshesDirectory = "assets/meshes/";
-constexpr const char* kEmptyMeshName = "emptymesh";
 
 const char* ElementTag(const CEntity& entity) { return IsEntityElementType(entity.GetType()) ? "entity" : "spatial"; }
 
@@ -133,8 +132,10 @@ void CLevelManager::AppendEntity(Vesk::CXmlDocument& document, CEntity* entity)
 
 bool CLevelManager::WriteDocument(const std::string& caller)
 {
-    if (m_Document->Save(GetLevelPath()))
+    if (m_Document->Save(GetLevelPath())) {
+        m_SavedFiles = {GetLevelPath()};
         return true;
+    }
     DebugLine(caller + ": could not write " + GetLevelPath());
     return false;
 }
@@ -206,6 +207,7 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
         return false;
     }
     MakeCubeMeshListings(listings);
+    m_SavedFiles = files.GetWrittenPaths();
     // From now on the level edited is the one saved to: later saves write its files.
     m_Terrain->SetMeshName(terrainName);
     m_Document = std::move(document);
@@ -247,14 +249,10 @@ bool CLevelManager::SaveTerrain()
         DebugLine("SaveTerrain: there is no terrain to save");
         return false;
     }
-    std::string name = m_Terrain->GetMeshName();
-    // The slab's model is shared by every new level: it is never overwritten.
-    if (name.empty() || name == kEmptyMeshName) {
-        if (m_LevelName.empty()) {
-            DebugLine("SaveTerrain: Entire Level must be Saved As first!");
-            return false;
-        }
-        name = m_LevelName + "terrain";
+    const std::string name = GetTerrainSaveName();
+    if (name.empty()) {
+        DebugLine("SaveTerrain: Entire Level must be Saved As first!");
+        return false;
     }
     // The model, the height map a load reads beside it (the ground debris bounces on) and the
     // model's listing are replaced together.
@@ -270,6 +268,7 @@ bool CLevelManager::SaveTerrain()
     if (!files.Commit())
         return false;
     MakeCubeMeshListings(listings);
+    m_SavedFiles = files.GetWrittenPaths();
     return true;
 }
 

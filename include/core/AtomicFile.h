@@ -31,6 +31,8 @@ public:
     // file left) when any step fails, a look at a file included, or when the set names one file
     // twice. A file of its own that cannot be removed afterwards stays with a line.
     bool Commit();
+    // The files the set writes (not those it removes), in the order they were given.
+    std::vector<std::string> GetWrittenPaths() const;
 
 private:
     struct Change {

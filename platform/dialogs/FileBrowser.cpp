@@ -71,6 +71,13 @@ void FileBrowser::Start(const FileDialogRequest& request)
     m_Chosen.clear();
     m_Question.clear();
     m_Outcome = Outcome::Pending;
+    if (request.kind == FileDialogKind::Question) {
+        m_Directory.clear();
+        m_Entries.clear();
+        m_Question = request.question;
+        m_Outcome = Outcome::AskOverwrite;
+        return;
+    }
     std::error_code ec;
     m_Directory = fs::current_path(ec).string();
     if (request.initialDirectory.empty() || !ChangeDirectory(request.initialDirectory))
@@ -178,6 +185,8 @@ FileBrowser::Outcome FileBrowser::AnswerOverwrite(bool replace)
         return m_Outcome;
     if (replace)
         return m_Outcome = Outcome::Chosen;
+    if (m_Request.kind == FileDialogKind::Question)
+        return Cancel();
     m_Chosen.clear();
     m_Question.clear();
     return m_Outcome = Outcome::Pending;

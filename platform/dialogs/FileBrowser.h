@@ -2,7 +2,8 @@
 // (sub-folders, then the files that pass the filter), the typed path, and the checks behind OK
 // (an open needs an existing file; a save needs an existing folder and asks before replacing a
 // file, or what the request's replace question names). Paths are resolved against the shown
-// folder; the working directory is never changed.
+// folder; the working directory is never changed. A question request lists no folder: it asks at
+// once, and its answer ends it.
 #pragma once
 
 #include "platform/dialogs/FileDialogs.h"
@@ -25,7 +26,8 @@ class FileBrowser {
 public:
     enum class Outcome { Pending, Chosen, AskOverwrite, Cancelled };
 
-    // Starts in the request's folder, or the working directory when that folder is missing.
+    // Starts in the request's folder, or the working directory when that folder is missing; a
+    // question starts asking.
     void Start(const FileDialogRequest& request);
 
     const FileDialogRequest& GetRequest() const { return m_Request; }
@@ -37,7 +39,7 @@ public:
     // The last problem to show the user (missing file, missing folder, unreadable folder), or "".
     const std::string& GetMessage() const { return m_Message; }
     const std::string& GetChosenPath() const { return m_Chosen; }
-    // The replace question while the outcome is AskOverwrite.
+    // The replace question (or the request's question) while the outcome is AskOverwrite.
     const std::string& GetQuestion() const { return m_Question; }
     Outcome GetOutcome() const { return m_Outcome; }
 
@@ -48,7 +50,8 @@ public:
 
     // OK: a typed folder is entered; otherwise the typed file is checked for the dialog's kind.
     Outcome Confirm();
-    // The answer to the overwrite question of a save.
+    // The answer to the overwrite question of a save (No goes back to the listing), or to a
+    // question (Yes chosen, No cancelled).
     Outcome AnswerOverwrite(bool replace);
     Outcome Cancel();
 

@@ -26,6 +26,12 @@ bool FileDialogService::RequestSave(FileDialogRequest request, FileDialogCallbac
     return Request(request, std::move(callback));
 }
 
+bool FileDialogService::RequestQuestion(FileDialogRequest request, FileDialogCallback callback)
+{
+    request.kind = FileDialogKind::Question;
+    return Request(request, std::move(callback));
+}
+
 FileDialogService& GetFileDialogs()
 {
     std::unique_ptr<FileDialogService>& service = Installed();

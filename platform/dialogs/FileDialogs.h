@@ -1,7 +1,7 @@
-// The open/save file service used by the level editor. A request shows its dialog and returns at
-// once; the answer arrives later through the request's callback, in the frame the user confirms
-// or cancels. The service never changes the working directory. The default service is the
-// ImGui browser; tests install the scripted one.
+// The open/save file service used by the level editor, which also asks its yes-or-no questions. A
+// request shows its dialog and returns at once; the answer arrives later through the request's
+// callback, in the frame the user confirms or cancels (answers Yes or No). The service never changes the working
+// directory. The default service is the ImGui browser; tests install the scripted one.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 
 namespace dialogs {
 
-enum class FileDialogKind { Open, Save };
+enum class FileDialogKind { Open, Save, Question };
 
 // For a save: the question to ask before the chosen path (absolute) is given to the client, or ""
 // when nothing would be replaced.
@@ -24,6 +24,8 @@ struct FileDialogRequest {
     // Unset: a save asks when the chosen file exists. A client that writes other files than the
     // one chosen says which of them it would replace.
     ReplaceQuestion replaceQuestion;
+    // For a question: what is asked, under the title; Yes answers chosen, No not chosen (no path).
+    std::string question;
 };
 
 struct FileDialogAnswer {
@@ -47,6 +49,7 @@ public:
 
     bool RequestOpen(FileDialogRequest request, FileDialogCallback callback);
     bool RequestSave(FileDialogRequest request, FileDialogCallback callback);
+    bool RequestQuestion(FileDialogRequest request, FileDialogCallback callback);
 };
 
 // The service in use; the ImGui browser until another is installed.

@@ -7,7 +7,8 @@ namespace dialogs {
 
 namespace {
 
-const char* const kReplacePopup = "Replace file?";
+// The popup's identity ("###"), whatever its title says.
+const char* const kQuestionPopup = "###Question";
 
 } // namespace
 
@@ -32,6 +33,11 @@ void ImGuiFileDialogs::Update()
 {
     if (!m_Showing || !ImGui::GetCurrentContext())
         return;
+    if (m_Browser.GetRequest().kind == FileDialogKind::Question) {
+        DrawReplaceQuestion();
+        Finish();
+        return;
+    }
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
@@ -102,9 +108,12 @@ void ImGuiFileDialogs::DrawPathRow()
 
 void ImGuiFileDialogs::DrawReplaceQuestion()
 {
-    if (m_Browser.GetOutcome() == FileBrowser::Outcome::AskOverwrite && !ImGui::IsPopupOpen(kReplacePopup))
-        ImGui::OpenPopup(kReplacePopup);
-    if (!ImGui::BeginPopupModal(kReplacePopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+    const FileDialogRequest& request = m_Browser.GetRequest();
+    const std::string title =
+        (request.kind == FileDialogKind::Question ? request.title : std::string("Replace file?")) + kQuestionPopup;
+    if (m_Browser.GetOutcome() == FileBrowser::Outcome::AskOverwrite && !ImGui::IsPopupOpen(kQuestionPopup))
+        ImGui::OpenPopup(kQuestionPopup);
+    if (!ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize))
         return;
     ImGui::TextUnformatted(m_Browser.GetQuestion().c_str());
     const bool yes = ImGui::Button("Yes");

@@ -1,6 +1,6 @@
 // The file dialog drawn with Dear ImGui inside the developer GUI's frame: the folder's listing,
 // a path field, OK and Cancel, and a replace question before a save overwrites a file (or what
-// the request's replace question names).
+// the request's replace question names). A question request shows that question's popup alone.
 #pragma once
 
 #include "platform/dialogs/FileBrowser.h"

@@ -1,7 +1,8 @@
 // A file-dialog service answered from a script: tests queue answers (choose a path, or cancel)
 // and read back what was requested, and a running program can read its answers from a file.
 // Each showing dialog takes the next queued answer at the next Update; with no answer queued it
-// stays showing, as a user who has not decided yet.
+// stays showing, as a user who has not decided yet. A question takes a choice as Yes and a cancel
+// as No.
 #pragma once
 
 #include "platform/dialogs/FileDialogs.h"
@@ -16,6 +17,8 @@ class ScriptedFileDialogs : public FileDialogService {
 public:
     void QueueChoice(const std::string& path) { m_Answers.push_back({true, path}); }
     void QueueCancel() { m_Answers.push_back({false, std::string()}); }
+    void QueueYes() { m_Answers.push_back({true, std::string()}); }
+    void QueueNo() { QueueCancel(); }
     // Queues the answers of a file, one a line: "choose <path>" (a relative path is taken from
     // the working directory now) or "cancel"; blank lines and lines starting with '#' are
     // skipped. Lines of another form are skipped with a message in problems, one a line with

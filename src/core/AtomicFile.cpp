@@ -109,6 +109,15 @@ void CAtomicFileSet::Write(const std::string& path, std::string contents)
     m_Changes.push_back(std::move(change));
 }
 
+std::vector<std::string> CAtomicFileSet::GetWrittenPaths() const
+{
+    std::vector<std::string> paths;
+    for (const Change& change : m_Changes)
+        if (!change.remove)
+            paths.push_back(change.path);
+    return paths;
+}
+
 void CAtomicFileSet::Remove(const std::string& path)
 {
     Change change;

@@ -24,6 +24,7 @@
 // holds. THRUMMOCK_SAVE_STREAMS sets how many streams run, THRUMMOCK_SAVE_SEED
 // the first stream's seed (a failure names its seed and its steps).
 #include "EditorStateFixture.h"
+#include "SavedFilesSupport.h"
 
 #include "game/base/CSlotHash.h"
 #include "game/base/GameEnums.h"
@@ -68,13 +69,6 @@ using Attributes = std::map<std::string, std::string>;
 using Image = std::map<std::string, Attributes>;
 
 constexpr const char* kStartLevels[] = {"arena2", "emeraldroom", "purpleroom", "testarena"};
-
-int EnvironmentNumber(const char* name, int fallback)
-{
-    const char* text = std::getenv(name);
-    const int value = text ? std::atoi(text) : 0;
-    return value > 0 ? value : fallback;
-}
 
 bool IsLinkList(const std::string& attribute)
 {
@@ -238,48 +232,10 @@ LevelFile ReadLevelFile(const std::string& path)
     return file;
 }
 
-// The folders the saves write into: the levels, the models (terrains among
-// them), the wave files; and the models' listing.
-constexpr const char* kSavedFolders[] = {"assets/levels", "assets/meshes", "assets/scripts/wave"};
-constexpr const char* kModelList = "assets/meshes.xml";
-
-// A file's bytes (shared by the readings that found it unchanged), and its size and time of
-// change, which tell whether it must be read again.
-struct FileBytes {
-    std::uintmax_t size = 0;
-    fs::file_time_type changed;
-    std::shared_ptr<const std::string> bytes;
-    bool operator==(const FileBytes& other) const { return *bytes == *other.bytes; }
-    bool operator!=(const FileBytes& other) const { return !(*this == other); }
-};
-// Files by their path under the run directory.
-using Files = std::map<std::string, FileBytes>;
-
-// Every file a save may touch; a file whose size and time of change are as the
-// earlier reading found them is taken from it.
-Files SavedFiles(const testsupport::ScratchDir& dir, const Files& earlier)
-{
-    Files files;
-    const auto add = [&](const fs::path& path) {
-        std::error_code error;
-        FileBytes file{fs::file_size(path, error), fs::last_write_time(path, error), nullptr};
-        const std::string key = fs::relative(path, dir.Path()).string();
-        const auto known = earlier.find(key);
-        file.bytes = known != earlier.end() && known->second.size == file.size && known->second.changed == file.changed
-                         ? known->second.bytes
-                         : std::make_shared<const std::string>(testsupport::ReadFile(path.string()));
-        files[key] = std::move(file);
-    };
-    for (const char* folder : kSavedFolders) {
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(dir.File(folder), error), end; !error && it != end;
-             it.increment(error))
-            if (it->is_regular_file())
-                add(it->path());
-    }
-    add(dir.File(kModelList));
-    return files;
-}
+using editortest::EnvironmentNumber;
+using editortest::Files;
+using editortest::kModelList;
+using editortest::SavedFiles;
 
 class EditorSaveModelTest : public editortest::EditorStateFixture {
 protected:
@@ -320,13 +276,7 @@ private:
     // editor afresh.
     void StartLevel(const std::string& level)
     {
-        const Files now = SavedFiles(m_Dir, m_Files);
-        for (const auto& [path, file] : now)
-            if (!m_Pristine.count(path))
-                fs::remove(m_Dir.File(path));
-        for (const auto& [path, file] : m_Pristine)
-            if (const auto it = now.find(path); it == now.end() || it->second != file)
-                testsupport::WriteFile(m_Dir.File(path), *file.bytes);
+        editortest::RestoreFiles(m_Dir, m_Pristine, m_Files);
         Note("open " + level);
         if (GameManager().GetStateCount() == 0) {
             Levels().SetLevelFileName(LevelPath(level));

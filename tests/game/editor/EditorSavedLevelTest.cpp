@@ -5,12 +5,16 @@
 // holds what the editor showed at the save.
 #include "EditorStateFixture.h"
 #include "EditorTestSupport.h"
+#include "SavedFilesSupport.h"
 
 #include "game/base/GameEnums.h"
 #include "game/editor/LEMessagePackets.h"
 #include "game/entities/CGameTrigger.h"
 #include "game/terrain/CTerrain.h"
 #include "game/voxel/CubeHeightMap.h"
+
+#include "core/CXmlDocument.h"
+#include "devgui/IDevGUI.h"
 
 #include <gtest/gtest.h>
 
@@ -311,4 +315,225 @@ TEST_F(EditorSavedLevelTest, ALevelOpenedFromACopySavesIntoTheCopy)
     EXPECT_EQ(Levels().GetLevelPath(), m_Dir.File("assets/levels/copy1.xml"));
     EXPECT_NE(Named(made), nullptr) << made;
     EXPECT_EQ(terraintest::V(PositionOf("crate0")), terraintest::V(moved));
+}
+
+namespace {
+
+// The label of the menu bar's item.
+std::string MenuLabel(const char* item)
+{
+    devgui::Panels& panels = Vesk::IDevGUI::GetInstance().GetPanels();
+    const devgui::BarId bar = panels.FindBar("Menus");
+    for (const auto& each : panels.GetBars())
+        if (each->id == bar)
+            if (const devgui::PanelItem* found = each->Find(item))
+                return found->Label();
+    return "(no " + std::string(item) + ")";
+}
+
+std::string Line28() { return Vesk::CDebugOutputManager::GetInstance().GetLine(Game::kEditorDetailLine); }
+
+// A block raised on the terrain through the history.
+void RaiseTerrain()
+{
+    Game::BlockPosition built(12, 12, 0);
+    ASSERT_TRUE(Game::CLevelManager::GetInstance().GetTerrain()->FindColumnTop(built));
+    auto packet = std::make_unique<Game::TerrainMessagePacket>();
+    packet->m_Positions = {built};
+    packet->m_Colour = CVector3D(255.0f, 0.0f, 0.0f);
+    Game::CLevelEditorMessageSystem::GetInstance().AddMessage(std::move(packet));
+}
+
+} // namespace
+
+// A copy of level 1's file (myarena.xml) names level 1's terrain model. Its Save Terrain asks
+// first, naming level 1's file, and writes nothing before the answer: No leaves every file's
+// bytes as they were and says so; Yes writes level 1's model. A level that owns its model, level
+// 1 itself beside the copy or the copy after a Save As, asks nothing.
+TEST_F(EditorSavedLevelTest, SaveTerrainOfACopiedLevelAsksBeforeWritingTheModelItShares)
+{
+    std::filesystem::copy_file(m_Dir.File("assets/levels/arena2.xml"), m_Dir.File("assets/levels/myarena.xml"));
+    const Game::CLevelManager::LevelFiles shared = Game::CLevelManager::GetLevelFiles(kOpened);
+    Play(1);
+    OpenEditor();
+    PlaySavedLevel("myarena.xml");
+    OpenEditor();
+    ASSERT_NO_FATAL_FAILURE(RaiseTerrain());
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "answered yes" : "answered no");
+        const editortest::Files before = editortest::SavedFiles(m_Dir, {});
+        const size_t requests = m_Dialogs->GetRequests().size();
+        Editor().SaveTerrain();
+        ASSERT_EQ(m_Dialogs->GetRequests().size(), requests + 1) << "Save Terrain asked nothing: " << Line27();
+        const dialogs::FileDialogRequest& question = m_Dialogs->GetRequests().back();
+        EXPECT_EQ(question.kind, dialogs::FileDialogKind::Question);
+        EXPECT_EQ(question.title, "Save Terrain");
+        EXPECT_NE(question.question.find(shared.level), std::string::npos) << question.question;
+        EXPECT_TRUE(editortest::SavedFiles(m_Dir, before) == before) << "written before the answer";
+        yes ? m_Dialogs->QueueYes() : m_Dialogs->QueueNo();
+        Answer();
+        const editortest::Files after = editortest::SavedFiles(m_Dir, before);
+        if (!yes) {
+            EXPECT_EQ(Line27().rfind("Terrain not saved: nothing was written", 0), 0u) << Line27();
+            EXPECT_EQ(Line28(), "");
+            EXPECT_TRUE(after == before);
+            continue;
+        }
+        EXPECT_EQ(Line27(), "Terrain Saved");
+        EXPECT_EQ(Line28(), "wrote " + shared.terrain + ", " + shared.heightMap + ", " + editortest::kModelList);
+        std::string shown;
+        ASSERT_TRUE(Levels().GetTerrain()->MeshFileText(kOpened + std::string("terrain"), shown));
+        EXPECT_TRUE(testsupport::ReadFile(m_Dir.File(shared.terrain)) == shown);
+        for (const auto& [path, file] : before) {
+            if (path != shared.terrain && path != shared.heightMap && path != editortest::kModelList) {
+                EXPECT_TRUE(after.at(path) == file) << path;
+            }
+        }
+    }
+
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::string model; // the model written
+    } owners[] = {
+        {"level 1 beside its copy", [this] { EditLevel(kOpened); }, shared.terrain},
+        {"the copy saved as ownarena",
+         [this] {
+             EditLevel(kOpened);
+             PlaySavedLevel("myarena.xml");
+             OpenEditor();
+             ASSERT_EQ(SaveAsLevel("ownarena.xml"), "Level saved as ownarena.xml");
+         },
+         Game::CLevelManager::GetLevelFiles("ownarena").terrain},
+    };
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(owner.what);
+        ASSERT_NO_FATAL_FAILURE(owner.open());
+        ASSERT_NO_FATAL_FAILURE(RaiseTerrain());
+        const editortest::Files before = editortest::SavedFiles(m_Dir, {});
+        const auto level1 = leveltest::LevelBytes(m_Dir, kOpened);
+        const size_t requests = m_Dialogs->GetRequests().size();
+        Editor().SaveTerrain();
+        EXPECT_EQ(m_Dialogs->GetRequests().size(), requests);
+        EXPECT_EQ(Line27(), "Terrain Saved");
+        const editortest::Files after = editortest::SavedFiles(m_Dir, before);
+        EXPECT_FALSE(after.at(owner.model) == before.at(owner.model));
+        if (owner.model != shared.terrain) {
+            EXPECT_EQ(leveltest::LevelBytes(m_Dir, kOpened), level1);
+        }
+    }
+}
+
+// What the editor shows follows the level edited: each save's second line names the files it
+// wrote (a message without files clears it); a level loaded clears the message line; a new level
+// has no file name yet and Reset gives it back empty; after a Save As a restart of play (the
+// pause's Restart, Ctrl+R) loads the level saved to; a hand-made file without "levelname" is named
+// in the menu, Reset loads it and Save Recent refuses it.
+TEST_F(EditorSavedLevelTest, TheEditorsLinesAndRestartsFollowTheLevelEdited)
+{
+    Play(1);
+    bool first = true;
+    const auto openLevel1 = [this, &first] {
+        if (!std::exchange(first, false))
+            EditLevel(kOpened);
+        else
+            OpenEditor();
+    };
+    const Game::CLevelManager::LevelFiles lines = Game::CLevelManager::GetLevelFiles("lines");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } rows[] = {
+        {"each save names the files it wrote",
+         [&] {
+             openLevel1();
+             ASSERT_EQ(SaveAsLevel("lines.xml"), "Level saved as lines.xml");
+             EXPECT_EQ(Line28().rfind("wrote ", 0), 0u) << Line28();
+             for (const std::string& file :
+                  {lines.level, lines.terrain, lines.heightMap, std::string(editortest::kModelList)})
+                 EXPECT_NE(Line28().find(file), std::string::npos) << file << " in " << Line28();
+             Editor().SaveTerrain();
+             EXPECT_EQ(Line27(), "Terrain Saved");
+             EXPECT_EQ(Line28(), "wrote " + lines.terrain + ", " + lines.heightMap + ", " + editortest::kModelList);
+             CreateCrate();
+             Editor().SaveRecent();
+             EXPECT_EQ(Line27(), "Recently added/removed Entities Saved");
+             EXPECT_EQ(Line28(), "wrote " + lines.level);
+             Editor().SelectEntity(Named("crate0"));
+             Editor().SaveEntity();
+             EXPECT_EQ(Line27(), "Entity Saved: crate0");
+             EXPECT_EQ(Line28(), "wrote " + lines.level);
+             Editor().SelectEntity(nullptr);
+             Editor().SaveEntity();
+             EXPECT_EQ(Line27(), "No Entity Saved. Select an entity to save.");
+             EXPECT_EQ(Line28(), "");
+         }},
+        {"a level loaded clears the message line",
+         [&] {
+             openLevel1();
+             ASSERT_EQ(SaveAsLevel("lines.xml"), "Level saved as lines.xml");
+             Editor().Resume();
+             Frame();
+             OpenEditor();
+             EXPECT_EQ(Line27(), "Level saved as lines.xml") << "kept while the same level plays on";
+             EditLevel(kOpened);
+             EXPECT_EQ(Line27(), "");
+             EXPECT_EQ(Line28(), "");
+         }},
+        {"a new level has no file yet, and Reset gives it back",
+         [&] {
+             openLevel1();
+             EXPECT_EQ(MenuLabel("LevelText"), "Filename of level: " + std::string(kOpened) + ".xml");
+             Editor().NewLevel();
+             Frame();
+             OpenEditor();
+             EXPECT_EQ(MenuLabel("LevelText"), "Filename of level: (not saved yet)");
+             Editor().Reset();
+             Frame();
+             EXPECT_TRUE(Levels().IsNewLevel());
+             EXPECT_EQ(Levels().GetLevelName(), "");
+             EXPECT_TRUE(Factory().FindPlayer().empty());
+             OpenEditor();
+         }},
+        {"a restart after a Save As plays the level saved to",
+         [&] {
+             openLevel1();
+             ASSERT_EQ(SaveAsLevel("restarted.xml"), "Level saved as restarted.xml");
+             Editor().Resume();
+             Frame();
+             GameManager().RequestRestart();
+             Frame();
+             EXPECT_EQ(Levels().GetLevelName(), "restarted");
+             EXPECT_EQ(Levels().GetLevelPath(), Game::CLevelManager::GetLevelFiles("restarted").level);
+             OpenEditor();
+         }},
+        {"a hand-made file without a level name",
+         [&] {
+             Vesk::CXmlDocument file;
+             ASSERT_TRUE(file.Load(m_Dir.File("assets/levels/arena2.xml")));
+             file.GetRoot().FirstChildElement("properties").Remove();
+             ASSERT_TRUE(file.Save(m_Dir.File("assets/levels/handmade.xml")));
+             openLevel1();
+             PlaySavedLevel("handmade.xml");
+             ASSERT_EQ(Levels().GetLevelName(), "");
+             OpenEditor();
+             EXPECT_EQ(MenuLabel("LevelText"), "Filename of level: handmade.xml");
+             const CVector3D start = PositionOf("crate0");
+             Named("crate0")->SetPosition(start + CVector3D(30.0f, 0.0f, 0.0f));
+             Editor().SaveRecent();
+             EXPECT_EQ(Line27(), "Recently added/removed Entities not saved. Save the entire level as a file first.");
+             Editor().Reset();
+             Frame();
+             std::error_code error;
+             EXPECT_TRUE(
+                 std::filesystem::equivalent(Levels().GetLevelPath(), m_Dir.File("assets/levels/handmade.xml"), error))
+                 << Levels().GetLevelPath();
+             EXPECT_EQ(terraintest::V(PositionOf("crate0")), terraintest::V(start));
+             OpenEditor();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.act();
+    }
 }

@@ -339,3 +339,53 @@ TEST_F(BrowserTest, ImGuiBrowserTakesATypedPathAndEnter)
     ASSERT_EQ(3u, answers.size());
     EXPECT_FALSE(answers[2].chosen);
 }
+
+// A question asks Yes or No with no file to choose: the scripted service answers it from its
+// queue, and the ImGui service shows the question's popup alone, where No ends it (a save's No
+// goes back to the listing).
+TEST_F(BrowserTest, AQuestionIsAnsweredYesOrNo)
+{
+    FileDialogRequest request;
+    request.title = "Save Terrain";
+    request.question = "Save it?";
+    std::vector<FileDialogAnswer> answers;
+    auto record = [&answers](const FileDialogAnswer& answer) { answers.push_back(answer); };
+
+    dialogs::ScriptedFileDialogs scripted;
+    scripted.QueueNo();
+    scripted.QueueYes();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(scripted.RequestQuestion(request, record));
+        scripted.Update();
+    }
+    ASSERT_EQ(2u, answers.size());
+    EXPECT_FALSE(answers[0].chosen);
+    EXPECT_TRUE(answers[1].chosen);
+    EXPECT_EQ(FileDialogKind::Question, scripted.GetRequests()[0].kind);
+    EXPECT_EQ("Save it?", scripted.GetRequests()[0].question);
+
+    imguitest::HeadlessContext gui;
+    dialogs::ImGuiFileDialogs service;
+    bool popup = false;
+    auto draw = [&service, &popup] {
+        service.Update();
+        popup = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    };
+    answers.clear();
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        ASSERT_TRUE(service.RequestQuestion(request, record));
+        gui.Frame(draw);
+        EXPECT_TRUE(popup);
+        EXPECT_EQ(FileBrowser::Outcome::AskOverwrite, service.GetBrowser().GetOutcome());
+        EXPECT_EQ("Save it?", service.GetBrowser().GetQuestion());
+        EXPECT_TRUE(service.GetBrowser().GetEntries().empty());
+        EXPECT_EQ(yes ? 1u : 0u, answers.size()) << "no answer before it is given";
+        service.GetBrowser().AnswerOverwrite(yes);
+        gui.Frame(draw);
+        ASSERT_EQ(yes ? 2u : 1u, answers.size());
+        EXPECT_EQ(yes, answers.back().chosen);
+        EXPECT_EQ("", answers.back().path);
+        EXPECT_FALSE(service.IsShowing());
+    }
+}
