@@ -3,7 +3,9 @@
 // same run: reading the four files the load reads once. Then level 1's terrain with 1,000, 4,000
 // and 10,000 crates 20 units apart, with the time per crate, beside reading that level's files;
 // and crates that all share one name, listed ten times each by a trigger, beside reading the same
-// files.
+// files. Leaving a crate level of 2,000 to 16,000 crates, also with a trigger that lists every
+// crate (a pair callback per crate), with the time per crate, beside a plain clear of containers
+// of the same sizes.
 // Run from anywhere (SDL_AUDIODRIVER=dummy when headless): it works in the project's bin/
 // directory.
 #include "BenchSupport.h"
@@ -25,8 +27,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 using benchsupport::QuietStdout;
 
@@ -94,11 +99,14 @@ BENCHMARK_CAPTURE(BM_ReadLevelFiles, arena2, "arena2")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_ReadLevelFiles, emeraldroom, "emeraldroom")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadLevelFiles, purpleroom, "purpleroom")->Unit(benchmark::kMillisecond);
 
-// Level 1's terrain and a square of crates 20 units apart, written to the temporary directory.
-std::string CrateLevel(int count)
+// Level 1's terrain and a square of crates 20 units apart, written to the temporary directory;
+// with `watched`, also a trigger that lists every crate, so that each crate's body shares a pair
+// callback with the trigger's.
+std::string WriteCrateLevel(int count, bool watched)
 {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("thrummock_bench_crates_" + std::to_string(count) + ".xml");
+        std::filesystem::temp_directory_path() /
+        ((watched ? "thrummock_bench_watched_" : "thrummock_bench_crates_") + std::to_string(count) + ".xml");
     std::ofstream out(path);
     out << "<Level>\n<properties levelname=\"arena2\"/>\n<terrain meshname=\"arena2terrain\"/>\n";
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
@@ -106,9 +114,20 @@ std::string CrateLevel(int count)
         out << "<entity name=\"crate" << i
             << "\" type=\"DESTRUCTIBLE_OBJECT\" entitysettingprefabname=\"crate\" posX=\"" << 20 * (i % side)
             << "\" posY=\"9\" posZ=\"" << 20 * (i / side) << "\" dirX=\"0\" dirY=\"0\" dirZ=\"-1\"/>\n";
+    if (watched) {
+        out << "<spatial name=\"lock\" type=\"CAMERA_LOCK_TRIGGER\" gametriggerprefabname=\"cameralock\" posX=\"0\" "
+               "posY=\"0\" posZ=\"0\" dimX=\"10\" dimY=\"10\" dimZ=\"10\" triggeringentnames=\"";
+        for (int i = 0; i < count; ++i)
+            out << "crate" << i << ",";
+        out << "\"/>\n";
+    }
     out << "</Level>\n";
     return path.string();
 }
+
+std::string CrateLevel(int count) { return WriteCrateLevel(count, false); }
+
+std::string WatchedCrateLevel(int count) { return WriteCrateLevel(count, true); }
 
 void PerCrate(benchmark::State& state, int count) { state.counters["per crate"] = benchsupport::TimePerItem(count); }
 
@@ -149,6 +168,66 @@ void ReadLevelFiles(benchmark::State& state, std::string (*make)(int))
 
 void BM_ReadCrateLevelFiles_Anchor(benchmark::State& state) { ReadLevelFiles(state, &CrateLevel); }
 BENCHMARK(BM_ReadCrateLevelFiles_Anchor)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Leaving the level `make` writes, timed (the load before it is not): every crate's entity goes,
+// and its body leaves the physics system with its pair callbacks.
+void LeaveLevel(benchmark::State& state, std::string (*make)(int))
+{
+    StartWorld();
+    QuietStdout quiet;
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = make(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearLevel("arena2");
+        if (!Game::CLevelManager::GetInstance().LoadLevel(path)) {
+            state.SkipWithError("the crate level did not load");
+            break;
+        }
+        state.ResumeTiming();
+        ClearLevel("arena2");
+    }
+    PerCrate(state, count);
+    std::filesystem::remove(path);
+}
+
+void BM_LeaveCrateLevel(benchmark::State& state) { LeaveLevel(state, &CrateLevel); }
+
+void BM_LeaveWatchedCrateLevel(benchmark::State& state) { LeaveLevel(state, &WatchedCrateLevel); }
+
+// The anchor of LeaveLevel: a plain clear of containers of the same sizes, a list of as
+// many heap objects as the level has crates and a hash map with an entry for each.
+void BM_ClearCrateContainers_Anchor(benchmark::State& state)
+{
+    struct Crate {
+        char bytes[512];
+    };
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Crate>> crates;
+    std::unordered_map<uint32_t, std::vector<void (*)()>> entries;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < count; ++i) {
+            crates.push_back(std::make_unique<Crate>());
+            entries[static_cast<uint32_t>(i)].push_back(nullptr);
+        }
+        state.ResumeTiming();
+        crates.clear();
+        entries.clear();
+    }
+    PerCrate(state, count);
+}
+
+// Each leave needs a load of its own, which takes far longer than it: a few leaves a size.
+void LeaveSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int count : {2000, 4000, 8000, 16000})
+        benchmark->Arg(count);
+    benchmark->Iterations(4)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LeaveCrateLevel)->Apply(LeaveSizes);
+BENCHMARK(BM_LeaveWatchedCrateLevel)->Apply(LeaveSizes);
+BENCHMARK(BM_ClearCrateContainers_Anchor)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // Level 1's terrain, `count` crates all named "a" and a trigger that lists "a" ten times a crate.
 std::string SharedNameLevel(int count)

@@ -86,7 +86,7 @@ void DevGui::Shutdown()
     m_Context = nullptr;
     m_LastEvent.reset();
     m_Mouse = MessageMouse();
-    m_KeyGate.Clear();
+    m_Gate.Clear();
     m_Window = nullptr;
     m_Renderer = false;
 }
@@ -141,10 +141,8 @@ void DevGui::TakeMouseMessage(const win::Message& message, const win::MouseMessa
                        : kind.mk == win::MK_RBUTTON ? 1
                        : kind.mk == win::MK_MBUTTON ? 2
                                                     : -1;
-    if (kind.button && button >= 0) {
-        mouse.down[button] = kind.down;
-        mouse.pressed[button] = mouse.pressed[button] || kind.down;
-    }
+    if (kind.button && button >= 0)
+        Change(static_cast<int>(kKeySlots) + button, input::Role::Button, kind.down);
 }
 
 void DevGui::ApplyMouse()
@@ -154,10 +152,8 @@ void DevGui::ApplyMouse()
     io.MousePos = mouse.seen ? ImVec2(mouse.x, mouse.y) : ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseWheel += mouse.wheel;
     mouse.wheel = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        io.MouseDown[i] = mouse.down[i] || mouse.pressed[i];
-        mouse.pressed[i] = false;
-    }
+    for (size_t i = 0; i < kButtonSlots; ++i)
+        io.MouseDown[i] = mouse.down[i];
 }
 
 void DevGui::ProcessEvent(const SDL_Event& event)
@@ -186,19 +182,27 @@ void DevGui::ProcessEvent(const SDL_Event& event)
 
 void DevGui::ChangeKey(int scancode, bool down)
 {
-    if (scancode <= 0 || scancode >= static_cast<int>(kKeySlots))
-        return;
-    input::GateTag tag;
-    tag.role = IsModifier(scancode) ? input::Role::Modifier : input::Role::Key;
-    tag.slot = scancode;
-    tag.down = down;
-    m_KeyGate.Offer(KeyChange{scancode, down}, tag, &DevGui::ApplyKey);
+    if (scancode > 0 && scancode < static_cast<int>(kKeySlots))
+        Change(scancode, IsModifier(scancode) ? input::Role::Modifier : input::Role::Key, down);
 }
 
-void DevGui::ApplyKey(const KeyChange& change)
+void DevGui::Change(int slot, input::Role role, bool down)
 {
+    input::GateTag tag;
+    tag.role = role;
+    tag.slot = slot;
+    tag.down = down;
+    m_Gate.Offer(GateChange{slot, down}, tag, [this](const GateChange& change) { ApplyChange(change); });
+}
+
+void DevGui::ApplyChange(const GateChange& change)
+{
+    if (change.slot >= static_cast<int>(kKeySlots)) {
+        m_Mouse.down[change.slot - kKeySlots] = change.down;
+        return;
+    }
     ImGuiIO& io = ImGui::GetIO();
-    io.KeysDown[change.scancode] = change.down;
+    io.KeysDown[change.slot] = change.down;
     io.KeyShift = io.KeysDown[SDL_SCANCODE_LSHIFT] || io.KeysDown[SDL_SCANCODE_RSHIFT];
     io.KeyCtrl = io.KeysDown[SDL_SCANCODE_LCTRL] || io.KeysDown[SDL_SCANCODE_RCTRL];
     io.KeyAlt = io.KeysDown[SDL_SCANCODE_LALT] || io.KeysDown[SDL_SCANCODE_RALT];
@@ -210,7 +214,7 @@ void DevGui::BeginInputFrame()
     if (!m_Context)
         return;
     ImGui::SetCurrentContext(m_Context);
-    m_KeyGate.BeginFrame(&DevGui::ApplyKey);
+    m_Gate.BeginFrame([this](const GateChange& change) { ApplyChange(change); });
 }
 
 bool DevGui::WantsMouse() const { return m_Context && ImGui::GetIO().WantCaptureMouse; }

@@ -4,9 +4,11 @@
 // nothing is drawn. Everything ImGui draws in one frame goes between BeginFrame and EndFrame.
 // ImGui's mouse is the window's mouse messages, never the system's pointer (which a server fed
 // through its test extension moves only on presses).
-// ImGui reads the keys once a frame, so the keys pass the platform's input gate here: a key
-// changes at most once per input frame (a key let go in the frame it went down in is let go at
-// the start of the next, BeginInputFrame), and no key change waits past two input frames.
+// ImGui reads the keys and the mouse buttons once a frame, so they pass the platform's input gate
+// here: a key or button changes at most once per input frame (one let go in the frame it went down
+// in is let go at the start of the next, BeginInputFrame), a modifier let go in the frame a button
+// or key went down with it is let go in the next (so a Ctrl+click stays one), and no change waits
+// past two input frames.
 #pragma once
 
 #include "platform/devgui/PanelView.h"
@@ -53,8 +55,8 @@ public:
     // and a key or character message without one (an input script's) reaches ImGui's keys and
     // text as a player's would.
     void ProcessMessage(const win::Message& message);
-    // A new frame's input begins: the key changes held back from the last frame reach ImGui, in
-    // the order they came.
+    // A new frame's input begins: the key and button changes held back from the last frame reach
+    // ImGui, in the order they came.
     void BeginInputFrame();
     // What ImGui wants for itself, as of the end of its last frame (text input: a field is being
     // edited).
@@ -84,32 +86,33 @@ private:
     PanelView m_View;
     ImGuiContext* m_Context = nullptr;
     SDL_Window* m_Window = nullptr;
-    // The mouse of the window's messages: where it is (nowhere before the first), the buttons
-    // held, and the buttons pressed since the last frame (a press and release within one frame
-    // still clicks).
+    // The number of key slots ImGui keeps (ImGuiIO::KeysDown), indexed by SDL scancode; the gate's
+    // slots after them are the mouse buttons.
+    static constexpr size_t kKeySlots = 512;
+    static constexpr size_t kButtonSlots = 3;
+    // The mouse of the window's messages: where it is (nowhere before the first) and the buttons
+    // held as the gate shows them.
     struct MessageMouse {
         bool seen = false;
         float x = 0.0f, y = 0.0f, wheel = 0.0f;
-        bool down[3] = {false, false, false};
-        bool pressed[3] = {false, false, false};
+        bool down[kButtonSlots] = {false, false, false};
     };
     void TakeMouseMessage(const win::Message& message, const win::MouseMessageKind& kind);
     // Puts the messages' mouse in place of what the SDL backend read from the system.
     void ApplyMouse();
 
-    // The number of key slots ImGui keeps (ImGuiIO::KeysDown), indexed by SDL scancode.
-    static constexpr size_t kKeySlots = 512;
-    struct KeyChange {
-        int scancode;
+    struct GateChange {
+        int slot; // a scancode, or kKeySlots plus a mouse button
         bool down;
     };
-    // The key goes down or up for ImGui now or, through the gate, in a later input frame.
+    // The key or button goes down or up for ImGui now or, through the gate, in a later input frame.
     void ChangeKey(int scancode, bool down);
-    static void ApplyKey(const KeyChange& change);
+    void Change(int slot, input::Role role, bool down);
+    void ApplyChange(const GateChange& change);
 
     std::unique_ptr<SDL_Event> m_LastEvent;
     MessageMouse m_Mouse;
-    input::InputGate<KeyChange> m_KeyGate{kKeySlots};
+    input::InputGate<GateChange> m_Gate{kKeySlots + kButtonSlots};
     bool m_Renderer = false;
     int m_Width = 0, m_Height = 0;
 };

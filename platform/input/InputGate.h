@@ -6,6 +6,9 @@
 // - an event waits behind a waiting event of another key only when the two could combine (a
 //   modifier with a key, a button, the wheel or another modifier; a button with the pointer), and
 //   then keeps its place in the order, so a chord forms only from keys held together;
+// - a modifier let go in the frame in which a key, a button or another modifier went down (or the
+//   wheel turned) is let go in the next frame, so a reader of the frame's states sees the chord
+//   the person struck (Ctrl let go just after a click still makes a Ctrl+click);
 // - no event waits past the second frame after the one it came in: in that frame it is applied
 //   even when its key already changed in it (only a run of taps of keys that combine, struck in
 //   one frame, gets there, and such a tap is heard within one frame).
@@ -40,6 +43,7 @@ public:
         m_Waiting.clear();
         m_Slots.assign(m_Slots.size(), Slot{});
         m_WaitingRoles.assign(kRoles, 0);
+        m_ChordStruck = false;
     }
 
     // A new frame: the waiting events whose turn has come go to apply, in their order.
@@ -50,13 +54,14 @@ public:
         std::vector<Waiting> walk;
         walk.swap(m_Waiting);
         m_WaitingRoles.assign(kRoles, 0);
+        m_ChordStruck = false;
         for (Slot& slot : m_Slots) {
             slot.changed = false;
             slot.waiting = slot.changes = 0;
         }
         for (Waiting& entry : walk) {
             const bool due = m_Frame >= entry.frame + 2;
-            if (!Blocked(entry.tag) && (!entry.change || !m_Slots[entry.tag.slot].changed || due))
+            if (!Blocked(entry.tag) && (!WaitsForNextFrame(entry.tag, entry.change) || due))
                 Pass(entry.tag, entry.change, entry.event, apply);
             else
                 Hold(std::move(entry));
@@ -87,7 +92,7 @@ public:
                 EraseLastChanges(tag.slot, 2);
             }
         }
-        if (!Blocked(tag) && !(change && m_Slots[tag.slot].changed))
+        if (!Blocked(tag) && !WaitsForNextFrame(tag, change))
             Pass(tag, change, event, apply);
         else
             Hold(Waiting{event, tag, m_Frame, change});
@@ -129,6 +134,15 @@ private:
         return false;
     }
 
+    // A change of a key that already changed in this frame, or the release of a modifier after
+    // something it combines with was struck in it.
+    bool WaitsForNextFrame(const GateTag& tag, bool change) const
+    {
+        if (!change)
+            return false;
+        return m_Slots[tag.slot].changed || (tag.role == Role::Modifier && !tag.down && m_ChordStruck);
+    }
+
     template <class Apply>
     void Pass(const GateTag& tag, bool change, const Event& event, Apply& apply)
     {
@@ -136,6 +150,8 @@ private:
             m_Slots[tag.slot].down = tag.down;
             m_Slots[tag.slot].changed = true;
         }
+        if ((tag.down && change) || tag.role == Role::Wheel)
+            m_ChordStruck = m_ChordStruck || CouldCombine(tag.role, Role::Modifier);
         apply(event);
     }
 
@@ -177,6 +193,8 @@ private:
     std::vector<Slot> m_Slots;
     std::vector<Waiting> m_Waiting;
     std::vector<int> m_WaitingRoles = std::vector<int>(kRoles, 0);
+    // A key, button or modifier went down, or the wheel turned, in this frame.
+    bool m_ChordStruck = false;
     int64_t m_Frame = 0;
 };
 

@@ -58,6 +58,7 @@ void CPhysicsSystem::Shutdown()
     m_FreeIds.clear();
     m_NextId = 0;
     m_Callbacks.clear();
+    m_KeysByBody.clear();
     m_FiredPairs.Clear();
     m_RecordedPairs.Clear();
     m_BodyById.clear();
@@ -152,7 +153,11 @@ bool CPhysicsSystem::AddCollisionCallback(CRigidBody* a, CRigidBody* b, Collisio
     if (HasCallback(ab, fn) || HasCallback(ba, fn))
         return false;
     // A pair keeps its callbacks under the key it got first; they are called in that order.
-    m_Callbacks[m_Callbacks.count(ba) ? ba : ab].push_back(fn);
+    const uint32_t key = m_Callbacks.count(ba) ? ba : ab;
+    std::vector<CollisionCallback>& callbacks = m_Callbacks[key];
+    if (callbacks.empty())
+        IndexKey(key);
+    callbacks.push_back(fn);
     return true;
 }
 
@@ -160,18 +165,33 @@ void CPhysicsSystem::RemoveCollisionCallback(CRigidBody* a, CRigidBody* b)
 {
     if (!a || !b)
         return;
-    m_Callbacks.erase(PairKey(a, b));
-    m_Callbacks.erase(PairKey(b, a));
+    EraseKey(PairKey(a, b));
+    EraseKey(PairKey(b, a));
+}
+
+void CPhysicsSystem::IndexKey(uint32_t key)
+{
+    m_KeysByBody.insert(IndexEntry(uint16_t(key >> 16), key));
+    m_KeysByBody.insert(IndexEntry(uint16_t(key & 0xFFFF), key));
+}
+
+void CPhysicsSystem::EraseKey(uint32_t key)
+{
+    if (m_Callbacks.erase(key) == 0)
+        return;
+    m_KeysByBody.erase(IndexEntry(uint16_t(key >> 16), key));
+    m_KeysByBody.erase(IndexEntry(uint16_t(key & 0xFFFF), key));
 }
 
 void CPhysicsSystem::EraseCallbacksOf(uint16_t id)
 {
-    for (auto it = m_Callbacks.begin(); it != m_Callbacks.end();) {
-        if ((it->first >> 16) == id || (it->first & 0xFFFF) == id)
-            it = m_Callbacks.erase(it);
-        else
-            ++it;
-    }
+    const auto first = m_KeysByBody.lower_bound(IndexEntry(id, 0));
+    const auto last = m_KeysByBody.lower_bound(IndexEntry(id, 0) + (uint64_t(1) << 32));
+    std::vector<uint32_t> keys;
+    for (auto it = first; it != last; ++it)
+        keys.push_back(uint32_t(*it));
+    for (uint32_t key : keys)
+        EraseKey(key);
 }
 
 void CPhysicsSystem::SetGravity(const CVector3D& gravity)

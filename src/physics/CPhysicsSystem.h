@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,11 @@ private:
         return (uint32_t(a->GetId()) << 16) | b->GetId();
     }
     bool HasCallback(uint32_t key, CollisionCallback fn) const;
+    // A pair key's entry under one of its bodies' ids in m_KeysByBody.
+    static uint64_t IndexEntry(uint16_t id, uint32_t key) { return (uint64_t(id) << 32) | key; }
+    void IndexKey(uint32_t key);
+    // The key's callbacks and its entries in the index.
+    void EraseKey(uint32_t key);
     void EraseCallbacksOf(uint16_t id);
     // The registered body of a Bullet object, else null.
     CRigidBody* FindBody(const btCollisionObject* object) const;
@@ -97,6 +103,9 @@ private:
     std::vector<CRigidBody*> m_BodyById;
     // Per pair key, the callbacks in the order they were registered.
     std::unordered_map<uint32_t, std::vector<CollisionCallback>> m_Callbacks;
+    // Each key of m_Callbacks under both of its bodies' ids (IndexEntry), so that a body's
+    // callbacks go with it without a walk of every pair's.
+    std::set<uint64_t> m_KeysByBody;
     CPairKeySet m_FiredPairs;
     // Unordered pairs already recorded this pass: a pair with several manifolds counts once.
     CPairKeySet m_RecordedPairs;

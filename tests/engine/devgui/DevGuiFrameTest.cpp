@@ -151,18 +151,23 @@ TEST_F(DevGuiFrameTest, APressThatArrivesWithThePointerOnAPanelIsThePanels)
     Presses presses;
     const Vesk::CDevGUIBar menus = OpenMenusInTheEditor(presses);
     ASSERT_FALSE(menus.IsEmpty());
+    // A frame, then the next one's input begins, as the window's message pump has it.
+    const auto frame = [&] {
+        m_Game.Update();
+        gui.BeginInputFrame();
+    };
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY));
-    m_Game.Update();
-    m_Game.Update();
+    frame();
+    frame();
 
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY)));
     EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, insideX, insideY)));
     EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, insideX, insideY)));
-    m_Game.Update();
+    frame();
 
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY));
-    m_Game.Update();
-    m_Game.Update();
+    frame();
+    frame();
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, outsideX, outsideY)));
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, outsideX, outsideY)));
 }
@@ -241,6 +246,81 @@ TEST_F(DevGuiFrameTest, KeysGoToAFieldJustOpenedAndAShortcutTypesNothing)
     EXPECT_FALSE(randomOrientation) << "the digit typed also ran the shortcut";
 }
 
+// A Ctrl+click on a number opens its text field whatever frames the click's press, its release
+// and Ctrl's release fall in, as long as Ctrl was held when the button went down (a slow frame
+// takes them all in one); Ctrl let go before the press makes a plain click, and the digit typed
+// next runs its shortcut.
+TEST_F(DevGuiFrameTest, ACtrlClickOpensTheFieldWheneverCtrlIsLetGo)
+{
+    IDevGUI& gui = IDevGUI::GetInstance();
+    Vesk::CDevGUIBar bar = IDevGUI::NewBar("ObjectControlBar");
+    float size = 5.0f;
+    bool randomOrientation = false;
+    ASSERT_TRUE(bar.AddVarRW("Size", devgui::TYPE_FLOAT, &size, ""));
+    ASSERT_TRUE(bar.AddVarRW("RandomOrientationBtn", devgui::TYPE_BOOL, &randomOrientation,
+                             "label='Random Orientation' key=1"));
+    IDevGUI::Define("ObjectControlBar position='100 150' size='200 200' valueswidth=fit");
+    m_Game.PushState(new NamedState("CPlayState"));
+    m_Game.PushState(new NamedState("LevelEditorState"));
+    const auto frame = [&] {
+        m_Game.Update();
+        gui.BeginInputFrame();
+    };
+    frame();
+    gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, 140, 186));
+    frame();
+
+    // Steps: Ctrl down (C) or up (c), the left button down (L) or up (l), a frame between (|).
+    const struct {
+        const char* timing;
+        const char* steps;
+        bool opens;
+    } cases[] = {
+        {"all in one frame", "CLlc", true},
+        {"Ctrl let go in the frame of the press", "C|Lc|l", true},
+        {"Ctrl let go after a click within the frame of the press", "C|Llc", true},
+        {"Ctrl let go in the frame of the release", "C|L|lc", true},
+        {"Ctrl let go after the release", "C|L|l|c", true},
+        {"Ctrl let go before the press", "C|cL|l", false},
+        {"Ctrl struck and let go before a click, all in one frame", "CcLl", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timing);
+        // A click on the bar away from the number first, so that no click on the number makes a
+        // double click (which opens the field too) with the last case's.
+        gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 250, 320));
+        frame();
+        gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 250, 320));
+        frame();
+        gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, 140, 186));
+        frame();
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 'C': gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_CONTROL)); break;
+            case 'c': gui.HandleMessage(Key(win::WM_KEYUP, win::VK_CONTROL)); break;
+            case 'L': gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 140, 186)); break;
+            case 'l': gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 140, 186)); break;
+            default: frame(); break;
+            }
+        }
+        // A click that waited behind Ctrl's release ends two frames on.
+        for (int i = 0; i < 3; ++i)
+            frame();
+        gui.HandleMessage(Key(win::WM_KEYDOWN, '1'));
+        gui.HandleMessage(Typed('1'));
+        gui.HandleMessage(Key(win::WM_KEYUP, '1'));
+        frame();
+        gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_RETURN));
+        gui.HandleMessage(Key(win::WM_KEYUP, win::VK_RETURN));
+        frame();
+        frame();
+        EXPECT_FLOAT_EQ(c.opens ? 1.0f : 5.0f, size);
+        EXPECT_EQ(!c.opens, randomOrientation) << "the digit ran the shortcut";
+        size = 5.0f;
+        randomOrientation = false;
+    }
+}
+
 // Text typed while the panels are hidden never reaches them: the editor closes while a number is
 // being typed into, the player types in play, and once the editor is back Enter gives the field
 // the value it had, not the play's text.
@@ -271,7 +351,7 @@ TEST_F(DevGuiFrameTest, TextTypedWhileThePanelsAreHiddenNeverReachesThem)
     frame();
     frame();
     for (int i = 0; i < 20; ++i) {
-        EXPECT_FALSE(gui.HandleMessage(Key(win::WM_KEYDOWN, '7')));
+        EXPECT_FALSE(gui.HandleMessage(Key(win::WM_KEYDOWN, '1')));
         EXPECT_FALSE(gui.HandleMessage(Typed('7')));
         EXPECT_FALSE(gui.HandleMessage(Key(win::WM_KEYUP, '7')));
         frame();

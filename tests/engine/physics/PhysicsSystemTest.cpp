@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,47 @@ void DeleteBody(CRigidBody*, CRigidBody*)
 {
     delete g_ToDelete;
     g_ToDelete = nullptr;
+}
+
+// The callbacks heard since the last call, by the pair of ids they were called with, each pair's
+// in the order they ran (pairs run in the order of Bullet's manifolds, which is not ours).
+std::map<std::pair<int, int>, std::vector<std::string>> Heard()
+{
+    std::map<std::pair<int, int>, std::vector<std::string>> heard;
+    for (size_t i = 0; i < g_Calls.size(); ++i)
+        heard[g_Calls[i]].push_back(g_Names[i]);
+    g_Calls.clear();
+    g_Names.clear();
+    return heard;
+}
+
+// What Disrupt takes out on its first call: the pairs of every other body in g_Others with
+// g_Partner (the bodies at even places by their removal, the others' callbacks only), or with
+// g_OwnPair set its own pair's callbacks.
+std::vector<CRigidBody*> g_Others;
+CRigidBody* g_Partner = nullptr;
+bool g_Armed = false;
+bool g_OwnPair = false;
+
+void Disrupt(CRigidBody* a, CRigidBody* b)
+{
+    g_Calls.emplace_back(a->GetId(), b->GetId());
+    g_Names.push_back("disrupt");
+    if (!g_Armed)
+        return;
+    g_Armed = false;
+    if (g_OwnPair) {
+        CPhysicsSystem::GetInstance().RemoveCollisionCallback(a, b);
+        return;
+    }
+    for (size_t i = 0; i < g_Others.size(); ++i) {
+        if (g_Others[i] == a)
+            continue;
+        if (i % 2 == 0)
+            CPhysicsSystem::GetInstance().RemoveRigidBody(g_Others[i]);
+        else
+            CPhysicsSystem::GetInstance().RemoveCollisionCallback(g_Others[i], g_Partner);
+    }
 }
 
 int ManifoldsWithContacts()
@@ -172,6 +214,101 @@ TEST_F(PhysicsTest, ARemovedOrDeletedBodyLeavesNoTraceAndItsIdIsReusedOnce)
     auto fresh = AddBox(CVector3D(1, 1, 1), 1.0f, CVector3D(30, 30, 0));
     EXPECT_NE(fresh->GetId(), freed);
     EXPECT_NE(fresh->GetId(), reused->GetId());
+}
+
+// Bodies that share a partner, their pairs registered in either order: a removal takes the
+// callbacks of the removed body's pairs only, the others run on in their order, and neither an
+// id's next owner nor a new partner under a freed id inherits any.
+TEST_F(PhysicsTest, ARemovedBodyTakesOnlyItsOwnPairsCallbacks)
+{
+    auto floor = AddFloor(5);
+    CRigidBody* f = floor.get();
+    std::vector<std::unique_ptr<CRigidBody>> boxes;
+    for (int i = 0; i < 4; ++i)
+        boxes.push_back(AddBox(CVector3D(1, 1, 1), 1.0f, CVector3D(-6.0f + 4.0f * i, 0.45f, 0)));
+    const struct {
+        CRigidBody* first;
+        CRigidBody* second;
+        CollisionCallback fn;
+    } registrations[] = {
+        {boxes[0].get(), f, &First},  {f, boxes[0].get(), &Second},
+        {f, boxes[1].get(), &Second}, {boxes[1].get(), f, &First},
+        {boxes[2].get(), f, &First},  {f, boxes[3].get(), &First},
+        {f, boxes[3].get(), &Second}, {boxes[1].get(), boxes[2].get(), &First}, // a pair that never touches
+    };
+    for (const auto& r : registrations)
+        ASSERT_TRUE(Physics().AddCollisionCallback(r.first, r.second, r.fn));
+    const auto id = [](const std::unique_ptr<CRigidBody>& body) { return int(body->GetId()); };
+    const int floorId = f->GetId();
+    using Log = std::map<std::pair<int, int>, std::vector<std::string>>;
+    Heard();
+    RunFrames(1);
+    EXPECT_EQ(Heard(), (Log{{{id(boxes[0]), floorId}, {"first", "second"}},
+                            {{floorId, id(boxes[1])}, {"second", "first"}},
+                            {{id(boxes[2]), floorId}, {"first"}},
+                            {{floorId, id(boxes[3])}, {"first", "second"}}}));
+
+    const int freed = id(boxes[1]);
+    ASSERT_TRUE(Physics().RemoveRigidBody(boxes[1].get()));
+    ASSERT_TRUE(Physics().RemoveRigidBody(boxes[3].get()));
+    RunFrames(1);
+    EXPECT_EQ(Heard(), (Log{{{id(boxes[0]), floorId}, {"first", "second"}}, {{id(boxes[2]), floorId}, {"first"}}}));
+
+    auto heir = AddBox(CVector3D(1, 1, 1), 1.0f, CVector3D(-2, 0.45f, 0));
+    ASSERT_EQ(id(heir), freed);
+    RunFrames(1);
+    EXPECT_EQ(Heard().count({floorId, freed}), 0u) << "the id's new owner inherits no callback";
+    EXPECT_TRUE(Physics().AddCollisionCallback(heir.get(), boxes[2].get(), &Second)) << "its pairs are free";
+
+    floor.reset();
+    RunFrames(1);
+    EXPECT_TRUE(Heard().empty());
+    auto filler = AddBox(CVector3D(1, 1, 1), 1.0f, CVector3D(50, 50, 0)); // takes the id freed before the floor's
+    auto newFloor = AddFloor(5);
+    ASSERT_EQ(int(newFloor->GetId()), floorId);
+    EXPECT_TRUE(Physics().AddCollisionCallback(newFloor.get(), boxes[0].get(), &Second));
+    boxes[0]->SetPosition(CVector3D(-6, 0.45f, 0));
+    boxes[0]->SetLinearVelocity(CVector3D(0, 0, 0)); // wakes it
+    RunFrames(1);
+    EXPECT_EQ(Heard(), (Log{{{floorId, id(boxes[0])}, {"second"}}})) << "the old floor's callbacks went with it";
+}
+
+// A callback may take out bodies and callbacks of pairs the pass has yet to reach, or its own
+// pair's: nothing taken out is called, and what stays runs in its order.
+TEST_F(PhysicsTest, ACallbackMayRemoveBodiesAndCallbacksOfPairsYetToRun)
+{
+    auto floor = AddFloor(5);
+    std::vector<std::unique_ptr<CRigidBody>> boxes;
+    g_Others.clear();
+    for (int i = 0; i < 4; ++i) {
+        boxes.push_back(AddBox(CVector3D(1, 1, 1), 1.0f, CVector3D(-6.0f + 4.0f * i, 0.45f, 0)));
+        g_Others.push_back(boxes.back().get());
+        for (CollisionCallback fn : {&Disrupt, &First, &Second})
+            ASSERT_TRUE(Physics().AddCollisionCallback(boxes.back().get(), floor.get(), fn));
+    }
+    g_Partner = floor.get();
+    g_OwnPair = false;
+    g_Armed = true;
+    Heard();
+    RunFrames(1);
+    std::map<std::pair<int, int>, std::vector<std::string>> heard = Heard();
+    ASSERT_EQ(heard.size(), 1u) << "only the pair that ran first";
+    const std::pair<int, int> kept = heard.begin()->first;
+    const std::vector<std::string> inOrder = {"disrupt", "first", "second"};
+    EXPECT_EQ(heard.begin()->second, inOrder);
+    RunFrames(1);
+    heard = Heard();
+    EXPECT_EQ(heard, (std::map<std::pair<int, int>, std::vector<std::string>>{{kept, inOrder}}));
+
+    g_OwnPair = true;
+    g_Armed = true;
+    RunFrames(1);
+    heard = Heard();
+    EXPECT_EQ(heard, (std::map<std::pair<int, int>, std::vector<std::string>>{{kept, {"disrupt"}}}));
+    RunFrames(1);
+    EXPECT_TRUE(Heard().empty());
+    g_Others.clear();
+    g_Partner = nullptr;
 }
 
 TEST_F(PhysicsTest, ACallbackMayDeleteABodyDuringTheCollisionPass)
