@@ -60,6 +60,7 @@ CPlayerController::~CPlayerController()
 void CPlayerController::Attach(const ControllerSetting& setting)
 {
     CCharacterController::Attach(setting);
+    m_ShoveGuard.Reset();
     m_AnimState = IDLE;
     m_AnimPhase = PHASE_ENTERING;
     m_NextAnimState = IDLE;
@@ -229,6 +230,7 @@ void CPlayerController::Update(float dt)
     CCharacter* owner = GetOwner();
     if (!owner || !m_pListener)
         return;
+    m_ShoveGuard.Hold(*owner);
 
     m_Hud.ShowPadPrompts(m_pListener->GetPadFlag() != 0);
     UpdateHud(dt);
@@ -274,6 +276,7 @@ void CPlayerController::Update(float dt)
         m_SpecialLatch = false;
     m_Targets.clear();
     m_pListener->ConsumeReleases();
+    m_ShoveGuard.Record(*owner);
 }
 
 void CPlayerController::UpdateAlive(float dt)

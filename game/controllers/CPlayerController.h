@@ -6,6 +6,7 @@
 #pragma once
 
 #include "audio/CSoundChannel.h"
+#include "game/controllers/CShoveGuard.h"
 #include "game/controllers/IController.h"
 #include "game/gui/CPlayerHud.h"
 #include "game/moves/ExtraFunction.h"
@@ -167,6 +168,8 @@ private:
     Vesk::CRigidBody* m_pSensor = nullptr;
     int m_HighestHealth = -1;
     float m_StunImmunityTimer = 0.0f;
+    // Takes off the player the motion that bodies pressing on him leave.
+    CShoveGuard m_ShoveGuard;
     float m_ReviveTimer = 0.0f;
     // A revive ran within the revive time still running: further presses in it do nothing.
     bool m_RevivedInTime = false;
