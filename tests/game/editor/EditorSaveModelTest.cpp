@@ -417,23 +417,30 @@ private:
         return renamed.empty() ? nullptr : renamed[Pick(renamed.size())];
     }
 
-    // A new name for the entity from a small pool: a name seen in this session that no entity
-    // holds now (freed by a rename or a deletion), the name of its own element, another entity's
-    // name (refused), or one of a few spare names.
+    // A new name for the entity from a small pool: a name the file holds for another entity
+    // renamed or deleted since, a name seen in this session that no entity holds now (freed by a
+    // rename or a deletion), the name of its own element, another entity's name (refused), or one
+    // of a few spare names.
     std::string PoolName(const Game::CEntity& entity)
     {
         const std::map<uint64_t, std::string> live = LiveNames();
         std::set<std::string> held;
         for (const auto& entry : live)
             held.insert(entry.second);
-        std::vector<std::string> freed;
+        std::vector<std::string> freed, others;
         for (const std::string& name : m_Seen)
-            if (!held.count(name))
+            if (!held.count(name)) {
                 freed.push_back(name);
+                if (InFile(name))
+                    others.push_back(name);
+            }
         const std::string own = ElementOf(Game::EntityHandle(&entity).GetSerial());
         switch (Pick(8)) {
         case 0:
         case 1:
+            if (!others.empty())
+                return others[Pick(others.size())];
+            [[fallthrough]];
         case 2:
             if (!freed.empty())
                 return freed[Pick(freed.size())];
@@ -525,7 +532,7 @@ private:
 
     void Step()
     {
-        static const int weights[Kinds] = {6, 4, 2, 8, 6, 4, 3, 9, 3, 6, 10, 6, 3, 3, 2, 9, 5, 5, 2};
+        static const int weights[Kinds] = {6, 4, 2, 8, 5, 12, 3, 8, 3, 4, 10, 6, 3, 3, 2, 8, 10, 4, 2};
         std::discrete_distribution<int> kinds(std::begin(weights), std::end(weights));
         const int kind = kinds(m_Random);
         if (kind >= SaveAsNew) {
