@@ -471,9 +471,12 @@ private:
         return serials;
     }
 
-    // An entity an undo or a redo made again in place of one it destroyed owns its element.
-    void FollowReplacements(const std::vector<uint64_t>& before)
+    // An entity the undo or redo makes again in place of one it destroyed owns its element.
+    void UndoOrRedo(bool undo)
     {
+        const std::vector<uint64_t> before = PacketEntities();
+        Note(undo ? "undo" : "redo");
+        undo ? History().Undo() : History().Redo();
         const std::vector<uint64_t> after = PacketEntities();
         for (size_t i = 0; i < before.size() && i < after.size(); ++i)
             if (before[i] != 0 && after[i] != before[i])
@@ -570,9 +573,11 @@ private:
         }
         case Delete: {
             // A third of the time an entity a trigger holds, whose links the deletion takes
-            // along, a third of the time a renamed one.
+            // along, a third of the time a renamed one, whose deletion Undo takes back at once
+            // half the time.
             const size_t which = Pick(3);
             Game::CEntity* entity = which == 0 ? PickLinked() : which == 1 ? PickRenamed() : nullptr;
+            const bool undone = entity && which == 1 && Pick(2);
             if (!entity)
                 entity = PickEntity();
             if (entity) {
@@ -581,6 +586,8 @@ private:
                 Editor().DeleteSelection();
                 covered = true;
             }
+            if (undone)
+                UndoOrRedo(true);
             break;
         }
         case Move:
@@ -652,14 +659,10 @@ private:
             break;
         }
         case Undo:
-        case Redo: {
-            const std::vector<uint64_t> made = PacketEntities();
-            Note(kind == Undo ? "undo" : "redo");
-            kind == Undo ? History().Undo() : History().Redo();
-            FollowReplacements(made);
+        case Redo:
+            UndoOrRedo(kind == Undo);
             covered = true;
             break;
-        }
         }
         for (const std::string& name : Changed(before, EditorImage()))
             (covered ? m_Recent : m_Uncovered).insert(name);
