@@ -55,7 +55,7 @@ void Retarget(EntityHandle& handle, const EntityHandle& from, const EntityHandle
 
 // Whatever an edit, its undo or its redo changes reaches the level file with the next Save Recent:
 // each entity whose element the change rewrites is marked, a trigger whose links it changes
-// included, and the element of a name that leaves the level is listed for deletion.
+// included, and the element of an entity that leaves the level is listed for deletion.
 void MarkForSave(CEntity* entity)
 {
     if (entity)
@@ -69,11 +69,10 @@ void MarkHolders(const CEntity& entity)
         MarkForSave(trigger);
 }
 
-// An entity made (or made again) enters the level under its name, in place of an element the
-// name left for deletion.
+// An entity made (or made again) enters the level; one made in place of another takes back the
+// element of the one it replaces (ReportReplacement).
 void EnterLevel(CEntity& entity)
 {
-    CLevelManager::GetInstance().ForgetNameToDelete(entity.GetName());
     MarkForSave(&entity);
     MarkHolders(entity);
 }
@@ -81,10 +80,8 @@ void EnterLevel(CEntity& entity)
 // Destroys the entity: its element goes, and the triggers that held it are written without it.
 void LeaveLevel(CEntity& entity)
 {
-    CLevelManager& level = CLevelManager::GetInstance();
     MarkHolders(entity);
-    level.AddNameToDelete(entity.GetName());
-    level.RemoveRecentEntity(&entity);
+    CLevelManager::GetInstance().DeleteEntity(entity);
     CEntityFactory::GetInstance().DestroyEntity(&entity);
 }
 
@@ -102,6 +99,8 @@ bool iLEMessagePacket::TakeReplacement(EntityHandle& from, EntityHandle& to)
 
 void iLEMessagePacket::ReportReplacement(const EntityHandle& from, const EntityHandle& to)
 {
+    // The element of the level file the replaced entity owned is the new one's.
+    CLevelManager::GetInstance().ReplaceEntity(from, to);
     m_ReplacedFrom = from;
     m_ReplacedTo = to;
     m_HasReplacement = !from.IsEmpty();
@@ -287,7 +286,8 @@ void EntityPropertiesMessagePacket::Apply(const Properties& properties, const ch
     // field keeps a name or size given meanwhile (a Save As renames entities it cannot save as
     // they are).
     if (m_Old.name != m_New.name && entity->GetName() != properties.name) {
-        // The element of the old name goes; the triggers holding the entity list the new one.
+        // The entity keeps its element, which its next save renames; the triggers holding the
+        // entity list the new name.
         CLevelManager::GetInstance().RenameEntity(*entity, properties.name);
         MarkHolders(*entity);
     }

@@ -4,8 +4,9 @@
 // (a redone creation, an undone deletion) get new serials; the packet reports the replacement so
 // that the history can point the other packets at the new entity. Whatever an Execute or an Undo
 // changes is written by the level manager's next recent-entity save: every entity whose element
-// it changes (a trigger whose links it changes included) becomes recent, and the name of an
-// element that goes (a deleted or renamed entity's) is listed for deletion.
+// it changes (a trigger whose links it changes included) becomes recent, and the element of a
+// deleted entity is listed for deletion; an entity made in place of another takes over its
+// element of the file.
 #pragma once
 
 #ifndef THRUMMOCK_LINKS_EDITOR

@@ -75,6 +75,7 @@ bool CLevelManager::LoadLevel(const std::string& path)
         return false;
     }
     m_Document = std::move(document);
+    m_Owners.Clear();
     const Vesk::CXmlElement root = m_Document->GetRoot();
 
     const Vesk::CXmlElement properties = root.FirstChildElement("properties");
@@ -135,6 +136,9 @@ CEntity* CLevelManager::CreateFromElement(Vesk::CXmlElement element, bool load)
     }
     if (load)
         entity->Load(element);
+    // The first element of a name is its entity's own (a hand-made file may repeat a name).
+    if (name && m_Owners.OwnerOf(name).IsEmpty())
+        m_Owners.Set(EntityHandle(entity), name);
     return entity;
 }
 
@@ -162,7 +166,7 @@ void CLevelManager::UnloadLevel()
     m_Document = std::make_unique<Vesk::CXmlDocument>();
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
-    m_FileNames.clear();
+    m_Owners.Clear();
 }
 
 void CLevelManager::AddRecentEntity(CEntity* entity)

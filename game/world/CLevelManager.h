@@ -9,6 +9,7 @@
 #include "core/CSingleton.h"
 #include "core/CXmlDocument.h"
 #include "game/entities/EntityHandle.h"
+#include "game/world/LevelElementOwners.h"
 
 #include <functional>
 #include <memory>
@@ -90,14 +91,14 @@ public:
     std::string GetTerrainSaveName() const;
     // The files the last save that succeeded wrote, in the order written.
     const std::vector<std::string>& GetSavedFiles() const { return m_SavedFiles; }
-    // Rewrites the entity's element of the current level file (any child of "Level" with its
-    // name, or with the name it had there when renamed since) or appends one. No other element
-    // keeps its name, and the link lists of the others name it as it is now. Needs a level saved
-    // or loaded under a name first.
+    // Rewrites the entity's own element of the current level file (the one it was loaded from or
+    // last written to, whatever its name there) under the name it has now, or appends one; the
+    // file stays one level (see WriteEntities). Needs a level saved or loaded under a name first.
     bool SaveSingleEntity(CEntity* entity);
-    // Writes each recent entity into the element of its name (or a new one) and drops the
-    // elements named for deletion, and those names from the link lists of the elements it does
-    // not rewrite. Destroyed entities have left the list. The lists empty when the file is saved.
+    // Writes each recent entity into its own element (or a new one) as SaveSingleEntity does, and
+    // drops the elements named for deletion, and those names from the link lists of the elements
+    // it does not rewrite. Destroyed entities have left the list. The lists empty when the file
+    // is saved.
     bool SaveRecentEntities();
 
     void AddRecentEntity(CEntity* entity);
@@ -105,12 +106,18 @@ public:
     void RemoveRecentEntity(CEntity* entity);
     // The entities of the list that still live, in list order.
     std::vector<CEntity*> GetRecentEntities() const;
-    // The element with this name goes at the next SaveRecentEntities.
+    // The element with this name in the level file goes at the next SaveRecentEntities.
     void AddNameToDelete(const std::string& name) { m_NamesToDelete.push_back(name); }
-    // Takes back the last AddNameToDelete of the name (an undone deletion).
+    // Takes back the last AddNameToDelete of the name.
     void ForgetNameToDelete(const std::string& name);
-    // Gives the entity the new name: the element of its old name goes at the next
-    // SaveRecentEntities, and until then SaveSingleEntity writes the entity into that element.
+    // The editor deletes the entity: it leaves the recent entities, and its own element goes at
+    // the next SaveRecentEntities unless an entity made in its place takes it back first.
+    void DeleteEntity(CEntity& entity);
+    // The entity `to` is made again in place of `from` (an undone deletion, a redone creation):
+    // it takes over from's element, which then stays in the file.
+    void ReplaceEntity(const EntityHandle& from, const EntityHandle& to);
+    // Gives the entity the new name; it keeps its element, which the next save that covers it (or
+    // that gives its old name to another entity) renames, with every mention of it.
     void RenameEntity(CEntity& entity, const std::string& name);
 
     // The level file the next play or sandbox state loads ("levelfile", the editor's New, Load
@@ -156,6 +163,12 @@ private:
     // one called by a wave manager's name the first after it ("masterboar1"), one whose name a
     // link list cannot hold (a comma, a blank at either end, empty) the type's name and a number.
     void RenameWaveManagerNamesakes();
+    // Writes the covered entities into their own elements, or new ones, under the names they
+    // have now, and removes the elements named in `going`; the file stays one level: an element
+    // under a name a covered entity takes moves to the name its entity has now (which may move
+    // another in turn) or, when its entity is gone, goes; the link lists of the elements not
+    // rewritten follow every rename and lose the names of the elements that went.
+    void WriteEntities(const std::vector<CEntity*>& covered, const std::unordered_set<std::string>& going);
     // Saves the document to the current level path; false with a debug-log line on failure.
     bool WriteDocument(const std::string& caller);
     // One line on the screen's debug log and in the engine log.
@@ -163,8 +176,8 @@ private:
 
     std::vector<EntityHandle> m_RecentEntities;
     std::vector<std::string> m_NamesToDelete;
-    // Entities renamed since the file took them, each with the name of its element in the file.
-    std::vector<std::pair<EntityHandle, std::string>> m_FileNames;
+    // The element of the document each entity owns, read by every save of entities.
+    LevelElementOwners m_Owners;
     std::vector<RenamedEntity> m_RenamedBySave;
     NameSource m_NamesHeldElsewhere;
     std::string m_WorkingDirectory;

@@ -105,7 +105,7 @@ void RenameInLinkLists(Vesk::CXmlElement& element, const std::unordered_map<std:
         std::string kept;
         for (const std::string& part : SplitTrimmed(list, ",")) {
             const auto renamed = names.find(part);
-            changed = changed || renamed != names.end();
+            changed = changed || (renamed != names.end() && renamed->second != part);
             const std::string& name = renamed != names.end() ? renamed->second : part;
             if (name.empty())
                 continue;
@@ -215,7 +215,10 @@ bool CLevelManager::SaveLevel(const std::string& levelName)
     m_LevelPath = paths.level;
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
-    m_FileNames.clear();
+    m_Owners.Clear();
+    for (const auto& entry : CEntityFactory::GetInstance().GetLiveEntities())
+        if (!entry.second->IsTransient() && m_Owners.OwnerOf(entry.first).IsEmpty())
+            m_Owners.Set(EntityHandle(entry.second), entry.first);
     return true;
 }
 
@@ -284,42 +287,7 @@ bool CLevelManager::SaveSingleEntity(CEntity* entity)
         DebugLine("SaveSingleEntity: \"" + entity->GetName() + "\" exists only while the game runs");
         return false;
     }
-    // Any child of "Level": the file is ordered by name, so spatials and entities interleave. The
-    // entity's element is the one of the name it had in the file when renamed since, else the one
-    // of its name; another element of its name goes (a load would make the name twice), and the
-    // other elements' link lists follow the rename.
-    const std::string name = entity->GetName();
-    const auto record = std::find_if(m_FileNames.begin(), m_FileNames.end(),
-                                     [entity](const auto& entry) { return entry.first.Get() == entity; });
-    const std::string fileName = record != m_FileNames.end() ? record->second : name;
-    std::unordered_map<std::string, std::string> renamed;
-    if (fileName != name)
-        renamed[fileName] = name;
-    Vesk::CXmlElement own, namesake;
-    for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(); e != nullptr; ++e) {
-        const char* held = e.GetAttribute("name");
-        if (held && held == fileName && own == nullptr)
-            own = e;
-        else if (held && held == name && namesake == nullptr)
-            namesake = e;
-        else
-            RenameInLinkLists(e, renamed);
-    }
-    if (own == nullptr)
-        std::swap(own, namesake);
-    if (namesake != nullptr)
-        namesake.Remove();
-    if (own != nullptr)
-        entity->Save(own);
-    else
-        AppendEntity(*m_Document, entity);
-    // Both names' elements are settled: no other entity's element is under either.
-    m_FileNames.erase(std::remove_if(m_FileNames.begin(), m_FileNames.end(),
-                                     [&](const auto& entry) {
-                                         return entry.first.Get() == entity || entry.second == name ||
-                                                entry.second == fileName;
-                                     }),
-                      m_FileNames.end());
+    WriteEntities({entity}, {});
     return WriteDocument("SaveSingleEntity");
 }
 
@@ -335,46 +303,84 @@ bool CLevelManager::SaveRecentEntities()
         if (entity && !entity->IsTransient() && std::find(pending.begin(), pending.end(), entity) == pending.end())
             pending.push_back(entity);
     }
-
-    // Each deleted name is taken out of the link lists.
-    std::unordered_map<std::string, std::string> deleted;
-    for (const std::string& name : m_NamesToDelete)
-        deleted.emplace(name, std::string());
-    std::vector<Vesk::CXmlElement> removed;
-    for (const char* tag : {"entity", "spatial"}) {
-        for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(tag); e != nullptr;
-             e.NextSiblingElement(tag)) {
-            // A copy: writing an entity into the element replaces its attributes.
-            const char* held = e.GetAttribute("name");
-            const std::string name = held ? held : "";
-            // A deleted entity's element goes even when a new entity of the same name was added.
-            if (held && deleted.count(name)) {
-                removed.push_back(e);
-                continue;
-            }
-            const auto recent = std::find_if(pending.begin(), pending.end(), [&](const CEntity* entity) {
-                return entity && entity->GetName() == name;
-            });
-            if (held && recent != pending.end()) {
-                (*recent)->Save(e);
-                *recent = nullptr;
-                continue;
-            }
-            RenameInLinkLists(e, deleted);
-        }
-    }
-    for (Vesk::CXmlElement& e : removed)
-        e.Remove();
-    for (CEntity* entity : pending)
-        if (entity)
-            AppendEntity(*m_Document, entity);
-
+    WriteEntities(pending, {m_NamesToDelete.begin(), m_NamesToDelete.end()});
     if (!WriteDocument("SaveRecentEntities"))
         return false;
     m_RecentEntities.clear();
     m_NamesToDelete.clear();
-    m_FileNames.clear();
     return true;
+}
+
+void CLevelManager::WriteEntities(const std::vector<CEntity*>& covered, const std::unordered_set<std::string>& going)
+{
+    // Any child of "Level": the file is ordered by name, so spatials and entities interleave.
+    std::vector<Vesk::CXmlElement> elements;
+    std::unordered_map<std::string, Vesk::CXmlElement> named; // the first element of each name
+    for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(); e != nullptr; ++e) {
+        elements.push_back(e);
+        if (const char* name = e.GetAttribute("name"))
+            named.emplace(name, e);
+    }
+    // The name each element of the file takes, by the name it holds now; an empty one when it goes
+    // (and its mentions with it). The link lists of the elements not rewritten read names as the
+    // file meant them, so every rename applies to them at once.
+    std::unordered_map<std::string, std::string> names;
+    for (const std::string& name : going)
+        if (named.count(name))
+            names[name] = std::string();
+    std::vector<std::pair<CEntity*, Vesk::CXmlElement>> writes;
+    std::vector<std::string> taken;
+    for (CEntity* entity : covered) {
+        const std::string* own = m_Owners.ElementOf(EntityHandle(entity));
+        Vesk::CXmlElement element;
+        if (own && named.count(*own) && !names.count(*own)) {
+            element = named.at(*own);
+            names[*own] = entity->GetName();
+        }
+        writes.emplace_back(entity, element);
+        taken.push_back(entity->GetName());
+    }
+    // The element under a name taken moves to the name its entity has now, which takes that name
+    // in turn (a chain of renames closes on a name it freed); the element of an entity that is
+    // gone goes. A name that no element holds leaves the link lists, where it named nothing.
+    while (!taken.empty()) {
+        const std::string name = std::move(taken.back());
+        taken.pop_back();
+        if (names.count(name))
+            continue;
+        const CEntity* owner = named.count(name) ? m_Owners.OwnerOf(name).Get() : nullptr;
+        // Two entities of one name (a hand-made file): the element stays its entity's.
+        const std::string to = owner ? owner->GetName() : std::string();
+        names[name] = to;
+        if (!to.empty() && to != name)
+            taken.push_back(to);
+    }
+    for (Vesk::CXmlElement& e : elements) {
+        if (std::any_of(writes.begin(), writes.end(), [&e](const auto& write) { return write.second == e; }))
+            continue;
+        const char* held = e.GetAttribute("name");
+        const auto renamed = held ? names.find(held) : names.end();
+        if (renamed != names.end() && renamed->second.empty()) {
+            e.Remove();
+            continue;
+        }
+        if (renamed != names.end() && renamed->second != renamed->first)
+            e.SetAttribute("name", renamed->second);
+        RenameInLinkLists(e, names);
+    }
+    for (const auto& [entity, element] : writes) {
+        if (element != nullptr)
+            entity->Save(element);
+        else
+            AppendEntity(*m_Document, entity);
+    }
+    m_Owners.RenameElements(names);
+    for (CEntity* entity : covered)
+        m_Owners.Set(EntityHandle(entity), entity->GetName());
+    // An element this save renamed or removed is settled: it is no longer one to delete.
+    m_NamesToDelete.erase(std::remove_if(m_NamesToDelete.begin(), m_NamesToDelete.end(),
+                                         [&names](const std::string& name) { return names.count(name) != 0; }),
+                          m_NamesToDelete.end());
 }
 
 void CLevelManager::ForgetNameToDelete(const std::string& name)
@@ -384,19 +390,19 @@ void CLevelManager::ForgetNameToDelete(const std::string& name)
         m_NamesToDelete.erase(std::next(it).base());
 }
 
-void CLevelManager::RenameEntity(CEntity& entity, const std::string& name)
+void CLevelManager::DeleteEntity(CEntity& entity)
 {
-    const std::string from = entity.GetName();
-    AddNameToDelete(from);
-    const bool recorded = std::any_of(m_FileNames.begin(), m_FileNames.end(),
-                                      [&entity](const auto& entry) { return entry.first.Get() == &entity; });
-    if (!recorded && m_Document->GetRoot() != nullptr)
-        for (Vesk::CXmlElement e = m_Document->GetRoot().FirstChildElement(); e != nullptr; ++e)
-            if (const char* held = e.GetAttribute("name"); held && held == from) {
-                m_FileNames.emplace_back(EntityHandle(&entity), from);
-                break;
-            }
-    entity.SetName(name);
+    if (const std::string* own = m_Owners.ElementOf(EntityHandle(&entity)))
+        AddNameToDelete(*own);
+    RemoveRecentEntity(&entity);
 }
+
+void CLevelManager::ReplaceEntity(const EntityHandle& from, const EntityHandle& to)
+{
+    if (m_Owners.Replace(from, to))
+        ForgetNameToDelete(*m_Owners.ElementOf(to));
+}
+
+void CLevelManager::RenameEntity(CEntity& entity, const std::string& name) { entity.SetName(name); }
 
 } // namespace Game

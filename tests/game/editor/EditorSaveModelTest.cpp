@@ -7,17 +7,28 @@
 // resizes, links, unlinks, terrain edits, undo, redo, every save and now and
 // then a reload.
 //
-// The model is what the editor shows and what of it each save covers. Save As
-// covers everything, Save Entity the selected entity's element (for an entity
-// renamed since, its element under the name it had in the file; the link lists
-// then hold the new name), Save Terrain the terrain model, Save Recent the elements that creations, deletions, undos
-// and redos changed (a deleted entity's name also leaves the link lists). A
-// move, rename, resize, link or unlink is covered by Save As and Save Entity
+// New names are drawn from a small pool - names freed by a rename or a
+// deletion, the name of the entity's own element, another entity's name, a few
+// spare ones - so that swaps, chains and renames onto deleted names come up;
+// deletions and Save Entity lean to renamed entities.
+//
+// The model is what the editor shows and what of it each save covers, and which
+// element of the file each entity owns (the one it was loaded from or last
+// written to; an entity made again by an undo or a redo takes over the element
+// of the one it replaces). Save As covers everything, Save Entity the selected
+// entity's element, written under the name the editor shows; an element under a
+// name it takes moves to the name its owner shows now (which may move another in
+// turn) or, when its owner is gone, goes, and the link lists of the elements not
+// rewritten follow (the names of elements that went leave them). Save Terrain
+// covers the terrain model, Save Recent the elements that creations, deletions,
+// renames, undos and redos changed (a deleted entity's name also leaves the link
+// lists). A move, resize, link or unlink is covered by Save As and Save Entity
 // only: after a Save Recent the element it changed may hold either form until a
 // save writes it whole or the level is reloaded. After every save, and at the
 // end, the level file read as a reload reads it (link names that no element
-// holds are dropped) holds, for every element the model is sure of, what the
-// editor showed when a save that covers it last wrote it; the terrain model
+// holds are dropped) holds one element per name and, for every element the model
+// is sure of, what the editor showed when a save that covers it last wrote it
+// (under the name that save or a later one gave it); the terrain model
 // holds the terrain as the last Save As or Save Terrain found it; no file of
 // any other level has changed unless a Save As over that level was answered
 // yes; no ".tmp" or ".old" file is left. A reload shows exactly what the file
@@ -136,11 +147,17 @@ Attributes LinksWithin(Attributes attributes, const Image& image)
     return attributes;
 }
 
-// A sorted link list with one name renamed, sorted again.
-std::string RenamedInList(const std::string& list, const std::string& from, const std::string& to)
+// A sorted link list with its names renamed all at once (an empty new name drops one), sorted
+// again.
+std::string RenamedInList(const std::string& list, const std::map<std::string, std::string>& renames)
 {
-    std::vector<std::string> names = Game::SplitTrimmed(list, ",");
-    std::replace(names.begin(), names.end(), from, to);
+    std::vector<std::string> names;
+    for (const std::string& name : Game::SplitTrimmed(list, ",")) {
+        const auto renamed = renames.find(name);
+        const std::string& to = renamed != renames.end() ? renamed->second : name;
+        if (!to.empty())
+            names.push_back(to);
+    }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::string joined;
@@ -247,6 +264,7 @@ protected:
         m_Steps.clear();
         m_Faults.clear();
         m_Counter = 0;
+        m_Seen.clear();
         StartLevel(kStartLevels[Pick(std::size(kStartLevels))]);
         for (int i = 0; i < steps && m_Faults.empty() && !HasFatalFailure(); ++i)
             Step();
@@ -302,7 +320,119 @@ private:
         m_Uncertain.clear();
         m_Recent.clear();
         m_Uncovered.clear();
-        m_FileNames.clear();
+        OwnersByName();
+    }
+
+    // Each element of the file is owned by the live entity of its name, if any: so it is after
+    // a load and after every save that writes each entity under its name; every name is seen.
+    void OwnersByName()
+    {
+        std::map<std::string, uint64_t> serials;
+        for (const auto& [serial, name] : LiveNames())
+            serials.emplace(name, serial);
+        m_Owners.clear();
+        for (const std::set<std::string>& names : {Names(m_Expected), m_Uncertain})
+            for (const std::string& name : names) {
+                m_Seen.insert(name);
+                if (const auto live = serials.find(name); live != serials.end())
+                    m_Owners[name] = live->second;
+            }
+    }
+
+    static std::set<std::string> Names(const Image& image)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : image)
+            names.insert(entry.first);
+        return names;
+    }
+
+    // The name of the element the entity owns; empty when it owns none the file may hold.
+    std::string ElementOf(uint64_t serial) const
+    {
+        for (const auto& [name, owner] : m_Owners)
+            if (owner == serial && InFile(name))
+                return name;
+        return std::string();
+    }
+
+    // An entity whose name is not that of its own element: renamed since it was saved, made anew,
+    // or holding a name the file gives another entity. Null when there is none.
+    Game::CEntity* PickRenamed()
+    {
+        std::vector<Game::CEntity*> renamed;
+        for (Game::CEntity* entity : Candidates([](const Game::CEntity&) { return true; }))
+            if (ElementOf(Game::EntityHandle(entity).GetSerial()) != entity->GetName())
+                renamed.push_back(entity);
+        return renamed.empty() ? nullptr : renamed[Pick(renamed.size())];
+    }
+
+    // A new name for the entity from a small pool: a name the file holds for another entity
+    // renamed or deleted since, a name seen in this session that no entity holds now (freed by a
+    // rename or a deletion), the name of its own element, another entity's name (refused), or one
+    // of a few spare names.
+    std::string PoolName(const Game::CEntity& entity)
+    {
+        const std::map<uint64_t, std::string> live = LiveNames();
+        std::set<std::string> held;
+        for (const auto& entry : live)
+            held.insert(entry.second);
+        std::vector<std::string> freed, others;
+        for (const std::string& name : m_Seen)
+            if (!held.count(name)) {
+                freed.push_back(name);
+                if (InFile(name))
+                    others.push_back(name);
+            }
+        const std::string own = ElementOf(Game::EntityHandle(&entity).GetSerial());
+        switch (Pick(8)) {
+        case 0:
+        case 1:
+            if (!others.empty())
+                return others[Pick(others.size())];
+            [[fallthrough]];
+        case 2:
+            if (!freed.empty())
+                return freed[Pick(freed.size())];
+            break;
+        case 3:
+            if (!own.empty())
+                return own;
+            break;
+        case 4: return std::next(live.begin(), std::ptrdiff_t(Pick(live.size())))->second;
+        default: break;
+        }
+        return "spare" + std::to_string(Pick(3));
+    }
+
+    // The entity each deletion and creation of the history stands for, by packet (0 for others).
+    static std::vector<uint64_t> PacketEntities()
+    {
+        std::vector<uint64_t> serials;
+        for (size_t i = 0; i < History().GetHistorySize(); ++i) {
+            const Game::iLEMessagePacket* packet = History().GetPacket(i);
+            if (const auto* deletion = dynamic_cast<const Game::DeleteEntityMessagePacket*>(packet))
+                serials.push_back(deletion->m_Entity.GetSerial());
+            else if (const auto* creation = dynamic_cast<const Game::CreateEntityMessagePacket*>(packet))
+                serials.push_back(creation->m_ResultantEntity.GetSerial());
+            else
+                serials.push_back(0);
+        }
+        return serials;
+    }
+
+    // An entity the undo or redo makes again in place of one it destroyed owns its element.
+    void UndoOrRedo(bool undo)
+    {
+        const std::vector<uint64_t> before = PacketEntities();
+        Note(undo ? "undo" : "redo");
+        undo ? History().Undo() : History().Redo();
+        const std::vector<uint64_t> after = PacketEntities();
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+            if (before[i] != 0 && after[i] != before[i])
+                for (auto& entry : m_Owners)
+                    if (entry.second == before[i])
+                        entry.second = after[i];
     }
 
     // Live entities of the level a step may pick, sorted by name.
@@ -355,7 +485,7 @@ private:
 
     void Step()
     {
-        static const int weights[Kinds] = {6, 4, 2, 8, 6, 4, 3, 9, 3, 6, 10, 6, 3, 3, 2, 9, 5, 5, 2};
+        static const int weights[Kinds] = {6, 4, 2, 8, 5, 12, 3, 8, 3, 4, 10, 6, 3, 3, 2, 8, 10, 4, 2};
         std::discrete_distribution<int> kinds(std::begin(weights), std::end(weights));
         const int kind = kinds(m_Random);
         if (kind >= SaveAsNew) {
@@ -363,7 +493,6 @@ private:
             return;
         }
         const Image before = EditorImage();
-        const std::map<uint64_t, std::string> names = LiveNames();
         // Whether Save Recent covers what the edit changed.
         bool covered = false;
         switch (kind) {
@@ -392,16 +521,25 @@ private:
             covered = true;
             break;
         }
-        case Delete:
-            // Half the time an entity a trigger holds, whose links the deletion takes
-            // along.
-            if (Game::CEntity* entity = Pick(2) ? PickLinked() : PickEntity()) {
+        case Delete: {
+            // A third of the time an entity a trigger holds, whose links the deletion takes
+            // along, a third of the time a renamed one, whose deletion Undo takes back at once
+            // half the time.
+            const size_t which = Pick(3);
+            Game::CEntity* entity = which == 0 ? PickLinked() : which == 1 ? PickRenamed() : nullptr;
+            const bool undone = entity && which == 1 && Pick(2);
+            if (!entity)
+                entity = PickEntity();
+            if (entity) {
                 Note("delete " + entity->GetName());
                 Editor().SelectEntity(entity);
                 Editor().DeleteSelection();
                 covered = true;
             }
+            if (undone)
+                UndoOrRedo(true);
             break;
+        }
         case Move:
             if (Game::CEntity* entity = PickEntity()) {
                 auto packet = std::make_unique<Game::MoveEntityMessagePacket>();
@@ -416,9 +554,10 @@ private:
             break;
         case Rename:
             if (Game::CEntity* entity = PickEntity()) {
-                const std::string name = "renamed" + std::to_string(++m_Counter);
+                const std::string name = PoolName(*entity);
                 Note("rename " + entity->GetName() + " " + name);
                 Edit(entity, [&name](Game::EntityPropertiesMessagePacket::Properties& p) { p.name = name; });
+                covered = true;
             }
             break;
         case Resize:
@@ -470,24 +609,15 @@ private:
             break;
         }
         case Undo:
-            Note("undo");
-            History().Undo();
-            covered = true;
-            break;
         case Redo:
-            Note("redo");
-            History().Redo();
+            UndoOrRedo(kind == Undo);
             covered = true;
             break;
         }
         for (const std::string& name : Changed(before, EditorImage()))
             (covered ? m_Recent : m_Uncovered).insert(name);
-        // An entity renamed (by an edit, an undo or a redo) keeps its element under the name it
-        // had in the file until a save writes it.
-        for (const auto& [serial, name] : LiveNames())
-            if (const auto was = names.find(serial);
-                was != names.end() && was->second != name && !m_FileNames.count(serial) && InFile(was->second))
-                m_FileNames[serial] = was->second;
+        for (const auto& entry : LiveNames())
+            m_Seen.insert(entry.second);
     }
 
     // The live entities of the level by handle serial, with their names.
@@ -609,13 +739,15 @@ private:
                 m_Uncertain.insert(name);
         m_Recent.clear();
         m_Uncovered.clear();
-        m_FileNames.clear();
+        OwnersByName();
         CheckSaved("Save Recent");
     }
 
     void SaveOneEntity()
     {
-        Game::CEntity* entity = PickEntity();
+        Game::CEntity* entity = Pick(2) ? PickRenamed() : nullptr;
+        if (!entity)
+            entity = PickEntity();
         if (!entity)
             return;
         const std::string name = entity->GetName();
@@ -626,25 +758,57 @@ private:
             Fault("Save Entity: " + Line27());
             return;
         }
-        // A renamed entity is written into the element of the name it had in the file: that name
-        // leaves the file and the link lists, which name the entity as it is now.
+        // The entity's own element takes its name; an element under a name taken moves to the
+        // name its owner shows now, or goes when its owner is gone; a name no element holds
+        // leaves the link lists.
         const uint64_t serial = Game::EntityHandle(entity).GetSerial();
-        const auto record = m_FileNames.find(serial);
-        const std::string fileName = record != m_FileNames.end() ? record->second : name;
-        if (fileName != name) {
-            m_Expected.erase(fileName);
-            m_Uncertain.erase(fileName);
-            for (auto& [other, attributes] : m_Expected)
-                for (auto& [key, value] : attributes)
-                    if (IsLinkList(key))
-                        value = RenamedInList(value, fileName, name);
+        const std::map<uint64_t, std::string> live = LiveNames();
+        const std::string own = ElementOf(serial);
+        std::map<std::string, std::string> renames;
+        if (!own.empty())
+            renames[own] = name;
+        for (std::vector<std::string> taken{name}; !taken.empty();) {
+            const std::string held = taken.back();
+            taken.pop_back();
+            if (renames.count(held))
+                continue;
+            const auto owner = InFile(held) ? m_Owners.find(held) : m_Owners.end();
+            const auto shown = owner != m_Owners.end() ? live.find(owner->second) : live.end();
+            const std::string to = shown != live.end() ? shown->second : std::string();
+            renames[held] = to;
+            if (!to.empty() && to != held)
+                taken.push_back(to);
         }
-        m_Expected[name] = EditorImage().at(name);
-        m_Uncertain.erase(name);
+        const auto renamed = [&renames](const std::string& held) {
+            const auto it = renames.find(held);
+            return it != renames.end() ? it->second : held;
+        };
+        Image expected;
+        for (auto [held, attributes] : m_Expected) {
+            if (held == own || renamed(held).empty())
+                continue;
+            for (auto it = attributes.begin(); it != attributes.end();) {
+                if (IsLinkList(it->first))
+                    it->second = RenamedInList(it->second, renames);
+                it = it->second.empty() ? attributes.erase(it) : std::next(it);
+            }
+            expected[renamed(held)] = attributes;
+        }
+        expected[name] = EditorImage().at(name);
+        m_Expected = std::move(expected);
+        std::set<std::string> uncertain;
+        for (const std::string& held : m_Uncertain)
+            if (held != own && !renamed(held).empty())
+                uncertain.insert(renamed(held));
+        uncertain.erase(name);
+        m_Uncertain = std::move(uncertain);
+        std::map<std::string, uint64_t> owners;
+        for (const auto& [held, owner] : m_Owners)
+            if (owner != serial && !renamed(held).empty())
+                owners[renamed(held)] = owner;
+        owners[name] = serial;
+        m_Owners = std::move(owners);
         m_Uncovered.erase(name);
-        for (auto it = m_FileNames.begin(); it != m_FileNames.end();)
-            it = it->first == serial || it->second == name || it->second == fileName ? m_FileNames.erase(it)
-                                                                                     : std::next(it);
         CheckSaved("Save Entity");
     }
 
@@ -783,8 +947,10 @@ private:
     // Names whose elements edits changed since a save covered them: edits Save
     // Recent covers, and the others.
     std::set<std::string> m_Recent, m_Uncovered;
-    // Renamed entities by handle serial, with the name of their element in the file.
-    std::map<uint64_t, std::string> m_FileNames;
+    // The element each entity owns (by handle serial), by the element's name in the file.
+    std::map<std::string, uint64_t> m_Owners;
+    // Every name the file or the editor held in this session.
+    std::set<std::string> m_Seen;
     // Every file of the levels as the last check found it.
     Files m_Files;
 };

@@ -285,6 +285,99 @@ TEST_F(EditorSavedLevelTest, SaveEntityOfARenamedEntityReplacesItsElement)
     }
 }
 
+// Names move: an entity renamed onto a name the file holds for another one renamed or deleted
+// since, a swap through a third name, a chain of renames that closes, a renamed entity deleted and
+// brought back by Undo. Save Entity of the entities named, in that order, keeps one element per
+// entity under the name the editor shows, and the link lists name the entities they held: played
+// again (Reset), the level is the one the editor showed, each name once in the file.
+TEST_F(EditorSavedLevelTest, SaveEntityKeepsEachEntitysOwnElementWhileNamesMove)
+{
+    const auto rename = [](const std::string& from, const std::string& to) {
+        auto packet = std::make_unique<Game::EntityPropertiesMessagePacket>(Named(from));
+        packet->m_New.name = to;
+        ASSERT_TRUE(History().AddMessage(std::move(packet))) << from << " to " << to;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<std::string> saved; // Save Entity of each, in order
+    } routes[] = {
+        {"crate1 renamed bigcrate, crate0 renamed crate1",
+         [&rename] {
+             rename("crate1", "bigcrate");
+             rename("crate0", "crate1");
+         },
+         {"crate1"}},
+        {"the same, both saved",
+         [&rename] {
+             rename("crate1", "bigcrate");
+             rename("crate0", "crate1");
+         },
+         {"crate1", "bigcrate"}},
+        {"crate0 and crate1 swapped through a third name, saved in one order",
+         [&rename] {
+             rename("crate0", "spare");
+             rename("crate1", "crate0");
+             rename("spare", "crate1");
+         },
+         {"crate0", "crate1"}},
+        {"the same, saved in the other order",
+         [&rename] {
+             rename("crate0", "spare");
+             rename("crate1", "crate0");
+             rename("spare", "crate1");
+         },
+         {"crate1", "crate0"}},
+        {"crate1 deleted, crate0 renamed crate1",
+         [&rename] {
+             Delete(Named("crate1"));
+             rename("crate0", "crate1");
+         },
+         {"crate1"}},
+        {"crate0 renamed moved, deleted, the deletion undone",
+         [&rename] {
+             rename("crate0", "moved");
+             Delete(Named("moved"));
+             History().Undo();
+         },
+         {"moved"}},
+        {"crate0 renamed crate1, crate1 trampoline0, trampoline0 crate0",
+         [&rename] {
+             rename("trampoline0", "spare");
+             rename("crate1", "trampoline0");
+             rename("crate0", "crate1");
+             rename("spare", "crate0");
+         },
+         {"trampoline0"}},
+    };
+    Play(1);
+    bool first = true;
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.what);
+        Game::CGameTrigger* cheer = OpenWithCheerHoldingCrate0(first);
+        ASSERT_NE(cheer, nullptr);
+        cheer->AddSlaveEntity(Named("crate1"), 1);
+        cheer->AddSlaveEntity(Named("trampoline0"), 2);
+        ASSERT_EQ(SaveAsLevel("names.xml"), "Level saved as names.xml");
+        route.edit();
+        for (const std::string& name : route.saved) {
+            Editor().SelectEntity(Named(name));
+            Editor().SaveEntity();
+            EXPECT_EQ(Line27(), "Entity Saved: " + name);
+        }
+        const std::map<std::string, std::string> shown = Shown();
+        Editor().Reset();
+        Frame();
+        OpenEditor();
+        EXPECT_EQ(Shown(), shown);
+        std::map<std::string, int> names;
+        for (Vesk::CXmlElement e = Levels().GetDocument().GetRoot().FirstChildElement(); e != nullptr; ++e)
+            if (const char* name = e.GetAttribute("name")) {
+                EXPECT_EQ(++names[name], 1) << name;
+            }
+    }
+}
+
 } // namespace
 
 // A level file copied under a new name keeps the "levelname" of the level it copies: opened from
