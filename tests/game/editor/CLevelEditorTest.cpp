@@ -146,7 +146,7 @@ TEST_F(CLevelEditorTest, EnteringFreezesAndHidesAndLeavingRestores)
     Game::CEntity* player = Factory().FindPlayer().empty() ? nullptr : Factory().FindPlayer().front();
     ASSERT_NE(player, nullptr);
     const CVector3D still = player->GetPosition();
-    // Long enough for the level's banner to end, which brings its HUD up in play.
+    // Longer than the level's banner runs in play: under the editor it stands still.
     for (int i = 0; i < 300; ++i)
         Frame();
     EXPECT_EQ(terraintest::V(player->GetPosition()), terraintest::V(still));
@@ -156,11 +156,9 @@ TEST_F(CLevelEditorTest, EnteringFreezesAndHidesAndLeavingRestores)
     Editor().Resume();
     Frame();
     EXPECT_EQ(GameManager().GetStateCount(), 1u);
-    // Everything shown on entry is back, with what the level brought up meanwhile, except the
-    // start banner: it ended under the editor and stays hidden.
-    std::set<std::string> after = VisibleElements();
-    EXPECT_EQ(after.count("WaveStartBanner"), 0u);
-    after.insert("WaveStartBanner");
+    // Everything shown on entry is back, the start banner too: play stood still under the editor.
+    const std::set<std::string> after = VisibleElements();
+    EXPECT_EQ(after.count("WaveStartBanner"), 1u);
     EXPECT_TRUE(std::includes(after.begin(), after.end(), shown.begin(), shown.end()));
     EXPECT_TRUE(Game::CControllerManager::GetInstance().IsEnabled());
     EXPECT_EQ(Vesk::CCameraManager::GetInstance().GetCurrentCamera()->GetName(), "sidescrolling");
@@ -169,10 +167,10 @@ TEST_F(CLevelEditorTest, EnteringFreezesAndHidesAndLeavingRestores)
     EXPECT_EQ(Game::CLevelEditorMessageSystem::GetInstance().GetHistorySize(), 0u);
 }
 
-// The editor opened during the start banner and left after some frames: the banner, which goes
-// on under the editor, shows after leaving only while it still runs, and is gone by the time it
-// ends without the editor (about 2.2 s after the play began).
-TEST_F(CLevelEditorTest, TheStartBannerEndsOnTimeAfterTheEditorWasOpenedDuringIt)
+// The editor opened during the start banner and left after some frames: the banner stands still
+// under the editor, shows again after leaving, and ends once play has run its time (about 2.2 s
+// of play, the editor's frames not counted).
+TEST_F(CLevelEditorTest, TheStartBannerStandsUnderTheEditorAndEndsOnPlaysTime)
 {
     constexpr float kFrame = 1.0f / 60.0f;
     constexpr float kBannerEnd = 2.3f;
@@ -182,17 +180,16 @@ TEST_F(CLevelEditorTest, TheStartBannerEndsOnTimeAfterTheEditorWasOpenedDuringIt
         const Vesk::CDisplayObject2D* banner = play->GetScreenElements().front();
         float seconds = kFrame;
         OpenEditor();
-        seconds += kFrame;
         ASSERT_EQ(play->GetSubStateName(), "start");
-        for (int i = 0; i < framesUnder; ++i, seconds += kFrame)
+        for (int i = 0; i < framesUnder; ++i)
             Frame();
         Editor().Resume();
         Frame();
         seconds += kFrame;
         ASSERT_EQ(GameManager().GetStateCount(), 1u);
         ASSERT_EQ(GameManager().GetCurrentState(), play);
-        const bool ended = play->GetSubStateName() != "start";
-        EXPECT_NE(banner->IsVisible(), ended) << "shown after leaving only while it runs";
+        EXPECT_EQ(play->GetSubStateName(), "start") << "the banner ran on under the editor";
+        EXPECT_TRUE(banner->IsVisible()) << "shown again after leaving while it runs";
         for (; seconds < kBannerEnd; seconds += kFrame)
             Frame();
         EXPECT_EQ(play->GetSubStateName(), "running");
