@@ -39,37 +39,21 @@ constexpr const char* kCopy = "mycopy";
 
 std::string LevelFile(const std::string& level) { return Game::CLevelManager::GetLevelFiles(level).level; }
 
-class EditorCopiedLevelSaveTest : public editortest::EditorStateFixture {
+class EditorCopiedLevelSaveTest : public editortest::EditorStateFixture, protected editortest::RandomSession {
 protected:
     // One random session; the faults it found, empty when none.
     std::vector<std::string> RunStream(unsigned seed, int steps)
     {
-        m_Random.seed(seed);
-        m_Steps.clear();
-        m_Faults.clear();
-        m_Counter = 0;
+        BeginSession(seed);
         OpenCopy(kOriginals[Pick(std::size(kOriginals))]);
         for (int i = 0; i < steps && m_Faults.empty() && !HasFatalFailure(); ++i)
             Step();
         return m_Faults;
     }
 
-    std::string StepList() const
-    {
-        std::string text;
-        for (size_t i = 0; i < m_Steps.size(); ++i)
-            text += "\n  " + std::to_string(i) + ". " + m_Steps[i];
-        return text;
-    }
-
     Files m_Pristine;
 
 private:
-    size_t Pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(m_Random); }
-    int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
-    void Note(const std::string& step) { m_Steps.push_back(step); }
-    void Fault(const std::string& what) { m_Faults.push_back(what); }
-
     // The assets as shipped, the level's file copied under kCopy, and the copy opened in the
     // editor.
     void OpenCopy(const std::string& original)
@@ -279,9 +263,6 @@ private:
         m_Files = now;
     }
 
-    std::mt19937 m_Random;
-    std::vector<std::string> m_Steps, m_Faults;
-    int m_Counter = 0;
     // The level copied, the level whose files the saves write, and whether its terrain model is
     // still the original's.
     std::string m_Original, m_Level;

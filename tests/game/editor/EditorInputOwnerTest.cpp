@@ -25,23 +25,8 @@ namespace {
 
 using Game::CLevelEditor;
 
-// A key message as the window layer makes it: Alt goes down and up as a system key.
-win::Message Key(bool down, uint32_t vk)
-{
-    win::Message message;
-    const bool system = vk == win::VK_MENU;
-    message.code = down ? (system ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN) : (system ? win::WM_SYSKEYUP : win::WM_KEYUP);
-    message.vk = vk;
-    return message;
-}
-
-win::Message Typed(uint32_t character)
-{
-    win::Message message;
-    message.code = win::WM_CHAR;
-    message.character = character;
-    return message;
-}
+using editortest::Key;
+using editortest::Typed;
 
 class EditorInputOwnerTest : public editortest::EditorStateFixture {
 protected:

@@ -119,21 +119,8 @@ std::string PlayPicture(const Game::CPlayState& play)
     return out.str();
 }
 
-win::Message KeyMessage(bool down, uint32_t vk)
-{
-    win::Message message;
-    message.code = down ? win::WM_KEYDOWN : win::WM_KEYUP;
-    message.vk = vk;
-    return message;
-}
-
-win::Message CharMessage(uint32_t character)
-{
-    win::Message message;
-    message.code = win::WM_CHAR;
-    message.character = character;
-    return message;
-}
+using editortest::Key;
+using editortest::Typed;
 
 // A key typed in the editor, frame by frame as a person's keyboard sends it.
 struct TypedKey {
@@ -144,10 +131,10 @@ struct TypedKey {
 // A key struck and let go; a printable one also types its character.
 TypedKey Tap(const char* name, uint32_t vk, uint32_t character = 0)
 {
-    std::vector<win::Message> down = {KeyMessage(true, vk)};
+    std::vector<win::Message> down = {Key(true, vk)};
     if (character)
-        down.push_back(CharMessage(character));
-    return {name, {down, {}, {KeyMessage(false, vk)}}};
+        down.push_back(Typed(character));
+    return {name, {down, {}, {Key(false, vk)}}};
 }
 
 const std::vector<TypedKey>& TypedKeys()
@@ -159,10 +146,10 @@ const std::vector<TypedKey>& TypedKeys()
         Tap("J", win::VkFromChar('J'), 'j'),
         Tap("a digit", win::VkFromChar('3'), '3'),
         {"Ctrl+Z",
-         {{KeyMessage(true, win::VK_CONTROL)},
-          {KeyMessage(true, win::VkFromChar('Z'))},
-          {KeyMessage(false, win::VkFromChar('Z'))},
-          {KeyMessage(false, win::VK_CONTROL)}}},
+         {{Key(true, win::VK_CONTROL)},
+          {Key(true, win::VkFromChar('Z'))},
+          {Key(false, win::VkFromChar('Z'))},
+          {Key(false, win::VK_CONTROL)}}},
     };
     return keys;
 }

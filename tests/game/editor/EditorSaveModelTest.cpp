@@ -254,16 +254,13 @@ using editortest::Files;
 using editortest::kModelList;
 using editortest::SavedFiles;
 
-class EditorSaveModelTest : public editortest::EditorStateFixture {
+class EditorSaveModelTest : public editortest::EditorStateFixture, protected editortest::RandomSession {
 protected:
     // One random session and the model of it; the faults it found, empty when
     // none.
     std::vector<std::string> RunStream(unsigned seed, int steps)
     {
-        m_Random.seed(seed);
-        m_Steps.clear();
-        m_Faults.clear();
-        m_Counter = 0;
+        BeginSession(seed);
         m_Seen.clear();
         StartLevel(kStartLevels[Pick(std::size(kStartLevels))]);
         for (int i = 0; i < steps && m_Faults.empty() && !HasFatalFailure(); ++i)
@@ -273,21 +270,9 @@ protected:
         return m_Faults;
     }
 
-    std::string StepList() const
-    {
-        std::string text;
-        for (size_t i = 0; i < m_Steps.size(); ++i)
-            text += "\n  " + std::to_string(i) + ". " + m_Steps[i];
-        return text;
-    }
-
     Files m_Pristine;
 
 private:
-    size_t Pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(m_Random); }
-    int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
-    void Note(const std::string& step) { m_Steps.push_back(step); }
-    void Fault(const std::string& what) { m_Faults.push_back(what); }
     std::string LevelPath(const std::string& level) const { return m_Dir.File("assets/levels/" + level + ".xml"); }
 
     // The level's files as the assets have them, then the level opened in the
@@ -934,9 +919,6 @@ private:
         }
     }
 
-    std::mt19937 m_Random;
-    std::vector<std::string> m_Steps, m_Faults;
-    int m_Counter = 0;
     // The level the editor addresses, and what its files should hold.
     std::string m_Level;
     Image m_Expected;

@@ -21,6 +21,8 @@
 
 #include "debug/CDebugOutputManager.h"
 #include "platform/dialogs/ScriptedFileDialogs.h"
+#include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
 #include "render/CCameraManager.h"
 #include "render/CRenderer.h"
 #include "render/ScreenProjection.h"
@@ -32,6 +34,24 @@
 #include <string>
 
 namespace editortest {
+
+// A key message as the window layer makes it: Alt goes down and up as a system key.
+inline win::Message Key(bool down, uint32_t vk)
+{
+    win::Message message;
+    const bool system = vk == win::VK_MENU;
+    message.code = down ? (system ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN) : (system ? win::WM_SYSKEYUP : win::WM_KEYUP);
+    message.vk = vk;
+    return message;
+}
+
+inline win::Message Typed(uint32_t character)
+{
+    win::Message message;
+    message.code = win::WM_CHAR;
+    message.character = character;
+    return message;
+}
 
 class EditorStateFixture : public guitest::GuiScreenFixture {
 protected:

@@ -1,7 +1,8 @@
 // For the seeded checks of the editor's saves: the files the saves may touch, read for comparing
 // before and after a save (every file of the levels, models and wave folders and the models'
 // listing, by path under the run directory); the scratch assets put back as they were; and the
-// checks' numbers from the environment.
+// checks' numbers from the environment; the random session's draws and the record of its steps
+// and faults.
 #pragma once
 
 #include "support/TestSupport.h"
@@ -11,10 +12,42 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace editortest {
+
+// A seeded session of random steps: its draws, the steps taken and the faults found, written out
+// as a numbered list when a check fails.
+class RandomSession {
+protected:
+    // A new session from the seed, with nothing taken or found yet.
+    void BeginSession(unsigned seed)
+    {
+        m_Random.seed(seed);
+        m_Steps.clear();
+        m_Faults.clear();
+        m_Counter = 0;
+    }
+    std::string StepList() const
+    {
+        std::string text;
+        for (size_t i = 0; i < m_Steps.size(); ++i)
+            text += "\n  " + std::to_string(i) + ". " + m_Steps[i];
+        return text;
+    }
+    size_t Pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(m_Random); }
+    int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
+    void Note(const std::string& step) { m_Steps.push_back(step); }
+    void Fault(const std::string& what) { m_Faults.push_back(what); }
+
+    std::mt19937 m_Random;
+    std::vector<std::string> m_Steps, m_Faults;
+    // Numbers the session's fresh names and levels.
+    int m_Counter = 0;
+};
 
 // The environment's positive number of that name, else the fallback.
 inline int EnvironmentNumber(const char* name, int fallback)
