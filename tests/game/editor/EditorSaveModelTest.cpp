@@ -579,20 +579,7 @@ private:
                 Editor().GetLinker()->RemoveLinks(triggering, group);
             }
             break;
-        case Terrain: {
-            auto packet = std::make_unique<Game::TerrainMessagePacket>();
-            const uint32_t w = uint32_t(Between(2, 40)), d = uint32_t(Between(2, 20));
-            Game::AppendBoxRegion(packet->m_Positions, Game::BlockPosition(w, d, 0),
-                                  Game::BlockPosition(w + 2u, d + 2u, 1u));
-            packet->m_Column = true;
-            packet->m_Adding = Pick(3) != 0;
-            packet->m_Count = uint32_t(Between(1, 2));
-            packet->m_Colour = CVector3D(float(Between(0, 255)), 128.0f, 64.0f);
-            Note(std::string(packet->m_Adding ? "raise" : "dig") + " the terrain at " + std::to_string(w) + ", " +
-                 std::to_string(d));
-            History().AddMessage(std::move(packet));
-            break;
-        }
+        case Terrain: History().AddMessage(RandomTerrainEdit()); break;
         case Undo:
         case Redo:
             UndoOrRedo(kind == Undo);

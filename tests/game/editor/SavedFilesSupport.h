@@ -5,6 +5,7 @@
 // and faults.
 #pragma once
 
+#include "game/editor/LEMessagePackets.h"
 #include "support/TestSupport.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 namespace editortest {
 
 // A seeded session of random steps: its draws, the steps taken and the faults found, written out
-// as a numbered list when a check fails.
+// as a numbered list when a check fails, and the terrain edit both checks make.
 class RandomSession {
 protected:
     // A new session from the seed, with nothing taken or found yet.
@@ -42,6 +43,21 @@ protected:
     int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
     void Note(const std::string& step) { m_Steps.push_back(step); }
     void Fault(const std::string& what) { m_Faults.push_back(what); }
+    // A small column of blocks raised or dug at a random place of the terrain, noted as a step.
+    std::unique_ptr<Game::TerrainMessagePacket> RandomTerrainEdit()
+    {
+        auto packet = std::make_unique<Game::TerrainMessagePacket>();
+        const uint32_t w = uint32_t(Between(2, 40)), d = uint32_t(Between(2, 20));
+        Game::AppendBoxRegion(packet->m_Positions, Game::BlockPosition(w, d, 0),
+                              Game::BlockPosition(w + 2u, d + 2u, 1u));
+        packet->m_Column = true;
+        packet->m_Adding = Pick(3) != 0;
+        packet->m_Count = uint32_t(Between(1, 2));
+        packet->m_Colour = CVector3D(float(Between(0, 255)), 128.0f, 64.0f);
+        Note(std::string(packet->m_Adding ? "raise" : "dig") + " the terrain at " + std::to_string(w) + ", " +
+             std::to_string(d));
+        return packet;
+    }
 
     std::mt19937 m_Random;
     std::vector<std::string> m_Steps, m_Faults;
