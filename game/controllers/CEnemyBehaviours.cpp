@@ -168,10 +168,7 @@ void CEnemyController::SeekEnter()
     JoinGroup(CControllerManager::kCollisionAvoidanceName);
     owner->m_CurrentSpeed = owner->m_PursueSpeed;
     RequestAnimation("WALK");
-    m_StuckFrom = owner->GetPosition();
-    m_StuckTimer = 0.0f;
-    m_DetourTimer = 0.0f;
-    m_Detours = 0;
+    StartHeading(*owner);
 }
 
 void CEnemyController::SeekUpdate(float dt)
@@ -198,13 +195,52 @@ void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float 
     m_StuckTimer += dt;
     if (m_StuckTimer >= kStuckTime) {
         const bool held = DistanceSquared(at, m_StuckFrom) < kStuckProgress * kStuckProgress;
-        m_Detours = held ? m_Detours + 1 : 0;
-        const float speed = std::max(owner.m_CurrentSpeed * owner.m_SpeedFactor, kMinDetourSpeed);
-        m_DetourTimer = held ? kDetourDistance / speed : 0.0f;
+        if (held && !m_BoxDetour.IsActive() && BeginBoxDetour(owner, point)) {
+            m_Detours = 0;
+        } else if (held) {
+            // Held on the way round a box too (by a crowd, a wall): the side-step.
+            m_BoxDetour.End();
+            ++m_Detours;
+            m_DetourTimer = kDetourDistance / std::max(owner.m_CurrentSpeed * owner.m_SpeedFactor, kMinDetourSpeed);
+        } else {
+            m_Detours = 0;
+        }
         m_StuckFrom = at;
         m_StuckTimer = 0.0f;
     }
-    owner.MoveTo(point, true);
+    CVector3D corner;
+    if (m_BoxDetour.Next(at, point, corner))
+        owner.MoveAlong(corner - at, true);
+    else
+        owner.MoveTo(point, true);
+}
+
+bool CEnemyController::BeginBoxDetour(const CCharacter& owner, const CVector3D& point)
+{
+    CAABB walker;
+    owner.GetBoundingBox(walker);
+    const CVector3D way = Horizontal(point - owner.GetPosition());
+    if (way.Dot(way) == 0.0f || !m_BoxDetour.Begin(walker, way, point))
+        return false;
+    m_HeldByBox = true;
+    return true;
+}
+
+void CEnemyController::StartHeading(const CCharacter& owner)
+{
+    m_StuckFrom = owner.GetPosition();
+    m_StuckTimer = 0.0f;
+    m_DetourTimer = 0.0f;
+    m_Detours = 0;
+    m_BoxDetour.End();
+}
+
+bool CEnemyController::GetHoldingBox(CAABB& out) const
+{
+    if (!m_HeldByBox)
+        return false;
+    out = m_BoxDetour.GetBox();
+    return true;
 }
 
 void CEnemyController::MeleeAttackEnter()
@@ -254,10 +290,7 @@ void CEnemyController::FleeEnter()
         return;
     LeaveGroup(CControllerManager::kCollisionAvoidanceName);
     m_FleeTime = 0.0f;
-    m_StuckFrom = owner->GetPosition();
-    m_StuckTimer = 0.0f;
-    m_DetourTimer = 0.0f;
-    m_Detours = 0;
+    StartHeading(*owner);
     ChooseFleePoint(*owner);
     RequestAnimation("WALK");
 }

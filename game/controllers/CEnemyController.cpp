@@ -71,6 +71,7 @@ void CEnemyController::Update(float dt)
 
 void CEnemyController::StartOver()
 {
+    m_HeldByBox = false;
     if (m_Behaviour && m_Behaviour->GetEnteredState(0) == m_Behaviour->FindState("alivestate"))
         m_Behaviour->RestartState(0);
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/CHierachicalFSM.h"
+#include "game/controllers/BoxDetour.h"
 #include "game/controllers/IController.h"
 
 #include <memory>
@@ -39,10 +40,12 @@ public:
     static constexpr float kFleeSafeDistance = 80.0f;
     static constexpr float kFleeTimeLimit = 10.0f;
     // A seek, a flight or a wander turn heading for the target it was sent at that got less far
-    // than kStuckProgress in kStuckTime seconds is held up by something in its way (a pillar, a tomb):
-    // it steps aside kDetourDistance (as long as that takes at its speed, never slower than
-    // kMinDetourSpeed), square to its way on one side, then on the other, then back and aside on
-    // each side, and round again while it stays held.
+    // than kStuckProgress in kStuckTime seconds is held up by something in its way. A fixed body
+    // (a trap, a crate, a pillar, a tomb) it walks round, along that body's box on the side nearer
+    // its way (BoxDetour); anything else (a wall, a crowd) it steps aside from kDetourDistance (as
+    // long as that takes at its speed, never slower than kMinDetourSpeed), square to its way on
+    // one side, then on the other, then back and aside on each side, and round again while it
+    // stays held.
     static constexpr float kStuckTime = 0.5f;
     static constexpr float kStuckProgress = 1.0f;
     static constexpr float kDetourDistance = 16.0f;
@@ -87,6 +90,9 @@ public:
     // held-up seek left behind), heading for the target it was sent at; nothing outside
     // "alivestate".
     void StartOver();
+    // The box, grown by the enemy's half size, of the last fixed body that held it up on its way
+    // since it last started over; false when none has.
+    bool GetHoldingBox(CAABB& out) const;
 
     // The behaviour machine's state entered at the level ("" when none).
     std::string GetStateName(unsigned level) const;
@@ -199,8 +205,13 @@ protected:
     // round what holds it up.
     void SeekEnter();
     void SeekUpdate(float dt);
-    // Moves the owner towards the point, stepping aside for a while when something held it up.
+    // Moves the owner towards the point, walking round a fixed body or stepping aside for a while
+    // when something held it up.
     void HeadFor(CCharacter& owner, const CVector3D& point, float dt);
+    // Starts the way round the fixed body in the owner's way to the point; false when none is.
+    bool BeginBoxDetour(const CCharacter& owner, const CVector3D& point);
+    // Forgets every hold-up, for a seek or a flight that starts.
+    void StartHeading(const CCharacter& owner);
     // Melee attack: stands facing the target and raises the attacking flag every attack cooldown
     // for the attack flock to launch; a target that is gone or dead is forgotten.
     void MeleeAttackEnter();
@@ -269,6 +280,9 @@ protected:
     float m_StuckTimer = 0.0f;
     float m_DetourTimer = 0.0f;
     int m_Detours = 0;
+    // The way round the fixed body that held it up, and whether one has since it started over.
+    BoxDetour m_BoxDetour;
+    bool m_HeldByBox = false;
     // Where the flight runs to (kept apart from the target, which the wave manager may set again
     // meanwhile) and how long it has run.
     CVector3D m_FleePoint;

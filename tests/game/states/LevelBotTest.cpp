@@ -33,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -275,8 +276,10 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
 // A player who never walks and only presses attack, six times a second, where the level starts it
 // (each swing turns it to the nearest enemy): every enemy the waves send comes to it, ghosts and
 // fleeing kobolds too, so that it beats every wave, and the count of enemies left never stands
-// still for a minute meanwhile. On levels 1 and 2 it clears the level; on level 3 its waves are
-// beaten on five seeds (its boss waits in its hall, where this player never goes).
+// still for a minute meanwhile. Nor does it wait long for a fight: while a wave enemy lives, some
+// enemy stands within its attack's reach of the player or attacks at least every kWait seconds.
+// On levels 1 and 2 it clears the level; on level 3 its waves are beaten on five seeds (its boss
+// waits in its hall, where this player never goes).
 struct StandRun {
     int level;
     uint32_t seed; // of the random generator, 0 for the fixture's own
@@ -293,6 +296,8 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
     constexpr float kBound = 8 * 60;
     // The longest the count of enemies left (with the wave's number) may stand still.
     constexpr float kStall = 60;
+    // The longest the player may wait, a wave enemy alive, with none at it.
+    constexpr float kWait = 20;
     if (run.seed)
         SeedRandom(run.seed);
     m_Step = run.step;
@@ -310,7 +315,21 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
     const int beat = int(std::lround(1.0f / (6.0f * run.step)));
     const int release = int(std::lround(4.0f / 60.0f / run.step));
     const auto over = [&] { return boss ? Waves().AreWavesBeaten() : play->GetSubStateName() == "endgame"; };
-    int frames = 0, lastChange = 0, longestStall = 0, stallEnd = 0;
+    int frames = 0, lastChange = 0, longestStall = 0, stallEnd = 0, lastAtPlayer = 0, longestWait = 0, waitEnd = 0;
+    // Whether a wave enemy lives and none stands within its attack's reach of the player or attacks.
+    const auto waiting = [] {
+        const std::vector<CCharacter*> enemies = FightBot::LivingEnemies();
+        bool wave = false;
+        for (const CCharacter* enemy : enemies) {
+            if (enemy->GetController()->GetControllerType() == Game::BIGBOSS)
+                continue;
+            wave = true;
+            const float distance = (enemy->GetPosition() - Player()->GetPosition()).Length();
+            if (distance <= enemy->m_AttackRadius || AttackOf(Game::EntityHandle(enemy)))
+                return false;
+        }
+        return wave;
+    };
     std::pair<int, int> count(Waves().GetWaveNumber(), Waves().GetRemainingEnemies());
     for (; frames * run.step < kBound && !over(); ++frames) {
         const int phase = frames % beat;
@@ -326,6 +345,12 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
             longestStall = frames - lastChange;
             stallEnd = frames;
         }
+        if (!waiting())
+            lastAtPlayer = frames;
+        if (frames - lastAtPlayer > longestWait) {
+            longestWait = frames - lastAtPlayer;
+            waitEnd = frames;
+        }
     }
     ASSERT_NE(nullptr, Player());
     const Game::PlayerStats stats = Game::CGameMaster::GetInstance().GetPlayerStats(Player());
@@ -334,7 +359,8 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
            << int(frames * run.step) << " s), damage dealt " << stats.m_DamageDealt << ", taken " << stats.m_DamageTaken
            << ", deaths " << stats.m_Deaths << ", score " << Game::CGameMaster::GetInstance().GetScore(Player())
            << ", wave " << Waves().GetWaveNumber() << ", enemies left " << Waves().GetRemainingEnemies()
-           << ", longest stand-still of the count " << int(longestStall * run.step) << " s up to frame " << stallEnd;
+           << ", longest stand-still of the count " << int(longestStall * run.step) << " s up to frame " << stallEnd
+           << ", longest wait for an enemy " << longestWait * run.step << " s up to frame " << waitEnd;
     for (const CCharacter* enemy : FightBot::LivingEnemies()) {
         const auto* controller = dynamic_cast<const Game::CEnemyController*>(enemy->GetController());
         report << ", " << enemy->GetName() << " at " << enemy->GetPosition().x << "," << enemy->GetPosition().y << ","
@@ -344,6 +370,7 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
     EXPECT_TRUE(over()) << report.str();
     EXPECT_TRUE(Waves().AreWavesBeaten()) << report.str();
     EXPECT_LT(longestStall * run.step, kStall) << report.str();
+    EXPECT_LT(longestWait * run.step, kWait) << report.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelStandTest,

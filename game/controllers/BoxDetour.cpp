@@ -1,0 +1,216 @@
+#include "game/controllers/BoxDetour.h"
+
+#include "physics/CCompoundBody.h"
+#include "physics/CPhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Game {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// A corner at less than this angle ahead (seen from the box's centre) counts as reached.
+constexpr float kCornerAngle = 0.02f;
+// How much of the walker's sides the look ahead leaves out, so that a body it only brushes
+// sideways is not taken for what holds it.
+constexpr float kSideSlack = 0.25f;
+// The inside of a box, for a line that runs along its edge.
+constexpr float kEdgeSlack = 1e-3f;
+// A full round of the box and one corner more: the goal lies inside the box.
+constexpr int kMaxCorners = 5;
+// The walk aims this far beyond each corner, across both sides, so that it leaves the box's
+// edge behind as it rounds the corner.
+constexpr float kCornerOvershoot = 1.0f;
+
+bool OverlapsAcross(const CAABB& a, const CAABB& b)
+{
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+CAABB GrownAcross(CAABB box, float by)
+{
+    box.min.x -= by;
+    box.min.z -= by;
+    box.max.x += by;
+    box.max.z += by;
+    return box;
+}
+
+bool Oversize(const CAABB& box)
+{
+    return box.max.x - box.min.x > BoxDetour::kMaxBoxSide || box.max.z - box.min.z > BoxDetour::kMaxBoxSide;
+}
+
+float HalfAcross(const CAABB& box) { return 0.5f * std::max(box.max.x - box.min.x, box.max.z - box.min.z); }
+
+// Every fixed box at the walker's height (above the ground it walks on, below its head) within
+// `range` of it across the ground.
+std::vector<CAABB> FixedBoxesNear(const CAABB& walker, float range)
+{
+    std::vector<CAABB> boxes;
+    const CAABB near = GrownAcross(walker, range);
+    const auto take = [&](const CAABB& box) {
+        if (box.max.y > walker.min.y + BoxDetour::kStepHeight && box.min.y < walker.max.y && OverlapsAcross(box, near))
+            boxes.push_back(box);
+    };
+    for (const Vesk::CRigidBody* body : Vesk::CPhysicsSystem::GetInstance().GetBodies()) {
+        if (body->GetMass() != 0.0f || body->GetBodyType() == Vesk::BODY_NO_CONTACT_RESPONSE)
+            continue;
+        if (const auto* compound = dynamic_cast<const Vesk::CCompoundBody*>(body)) {
+            const CVector3D at = compound->GetPosition();
+            for (size_t i = 0; i < compound->GetChildCount(); ++i) {
+                const CAABB child = compound->GetChildBox(i);
+                take(CAABB(child.min + at, child.max + at));
+            }
+        } else {
+            take(body->GetAABB());
+        }
+    }
+    return boxes;
+}
+
+float Wrapped(float angle)
+{
+    while (angle < 0.0f)
+        angle += 2.0f * kPi;
+    while (angle >= 2.0f * kPi)
+        angle -= 2.0f * kPi;
+    return angle;
+}
+
+float Across(const CVector3D& a, const CVector3D& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+} // namespace
+
+bool BoxDetour::FindObstacle(const CAABB& walker, const CVector3D& way, float reach, CAABB& obstacle)
+{
+    const float width = 2.0f * HalfAcross(walker);
+    const std::vector<CAABB> boxes = FixedBoxesNear(walker, 2.0f * kMaxBoxSide);
+    CAABB probe = GrownAcross(walker, -kSideSlack);
+    probe.min += way * reach;
+    probe.max += way * reach;
+    std::vector<bool> taken(boxes.size(), false);
+    bool found = false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (!OverlapsAcross(boxes[i], probe))
+            continue;
+        if (Oversize(boxes[i]))
+            return false;
+        if (found)
+            obstacle.Merge(boxes[i]);
+        else
+            obstacle = boxes[i];
+        taken[i] = found = true;
+    }
+    if (!found)
+        return false;
+    // Boxes the walker cannot pass between are one obstacle.
+    for (bool grew = true; grew;) {
+        grew = false;
+        const CAABB reachable = GrownAcross(obstacle, width);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (taken[i] || !OverlapsAcross(boxes[i], reachable))
+                continue;
+            obstacle.Merge(boxes[i]);
+            taken[i] = grew = true;
+        }
+        if (Oversize(obstacle))
+            return false;
+    }
+    return true;
+}
+
+bool BoxDetour::Begin(const CAABB& walker, const CVector3D& way, const CVector3D& goal)
+{
+    CAABB obstacle;
+    if (!FindObstacle(walker, way, kReach, obstacle)) {
+        End();
+        return false;
+    }
+    BeginAround(obstacle, walker, goal);
+    return true;
+}
+
+void BoxDetour::BeginAround(const CAABB& obstacle, const CAABB& walker, const CVector3D& goal)
+{
+    m_Box = GrownAcross(obstacle, HalfAcross(walker) + kClearance);
+    const CVector3D at = walker.GetCenter();
+    m_Turn = WayLength(at, goal, -1) < WayLength(at, goal, 1) ? -1 : 1;
+    m_CornersPassed = 0;
+    m_LastCorner = NextCorner(at, m_Turn);
+}
+
+bool BoxDetour::Next(const CVector3D& at, const CVector3D& goal, CVector3D& toward)
+{
+    if (!IsActive())
+        return false;
+    if (!Crosses(m_Box, at, goal)) {
+        End();
+        return false;
+    }
+    const CVector3D corner = NextCorner(at, m_Turn);
+    if (Across(corner, m_LastCorner) > 0.0f) {
+        m_LastCorner = corner;
+        if (++m_CornersPassed > kMaxCorners) {
+            End();
+            return false;
+        }
+    }
+    toward = CVector3D(corner.x, at.y, corner.z);
+    return true;
+}
+
+bool BoxDetour::Crosses(const CAABB& box, const CVector3D& from, const CVector3D& to)
+{
+    // The line clipped to the box's inside (Liang-Barsky across the ground).
+    float enter = 0.0f, leave = 1.0f;
+    const auto clip = [&](float p, float q) {
+        if (p == 0.0f)
+            return q > 0.0f;
+        const float r = q / p;
+        if (p < 0.0f)
+            enter = std::max(enter, r);
+        else
+            leave = std::min(leave, r);
+        return enter < leave;
+    };
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    return clip(-dx, from.x - (box.min.x + kEdgeSlack)) && clip(dx, (box.max.x - kEdgeSlack) - from.x) &&
+           clip(-dz, from.z - (box.min.z + kEdgeSlack)) && clip(dz, (box.max.z - kEdgeSlack) - from.z);
+}
+
+CVector3D BoxDetour::NextCorner(const CVector3D& at, int turn) const
+{
+    // In order of their angle about the centre.
+    const CAABB round = GrownAcross(m_Box, kCornerOvershoot);
+    const CVector3D corners[] = {CVector3D(round.min.x, at.y, round.min.z), CVector3D(round.max.x, at.y, round.min.z),
+                                 CVector3D(round.max.x, at.y, round.max.z), CVector3D(round.min.x, at.y, round.max.z)};
+    const CVector3D centre = m_Box.GetCenter();
+    const float angle = std::atan2(at.z - centre.z, at.x - centre.x);
+    const CVector3D* next = &corners[0];
+    float nearest = 3.0f * kPi;
+    for (const CVector3D& corner : corners) {
+        const float ahead = Wrapped(float(turn) * (std::atan2(corner.z - centre.z, corner.x - centre.x) - angle));
+        if (ahead > kCornerAngle && ahead < nearest && Across(corner, at) > kCornerReached) {
+            nearest = ahead;
+            next = &corner;
+        }
+    }
+    return *next;
+}
+
+float BoxDetour::WayLength(CVector3D at, const CVector3D& goal, int turn) const
+{
+    float length = 0.0f;
+    for (int corner = 0; corner < 4 && Crosses(m_Box, at, goal); ++corner) {
+        const CVector3D next = NextCorner(at, turn);
+        length += Across(at, next);
+        at = next;
+    }
+    return length + Across(at, goal);
+}
+
+} // namespace Game
