@@ -296,8 +296,10 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
     constexpr float kBound = 8 * 60;
     // The longest the count of enemies left (with the wave's number) may stand still.
     constexpr float kStall = 60;
-    // The longest the player may wait, a wave enemy alive, with none at it.
-    constexpr float kWait = 20;
+    // The longest the player may wait, a wave enemy alive, with none at it: the walk of the
+    // slowest kind from the far end of level 3, about half a minute, with room to spare, and far
+    // below an enemy held up for good.
+    constexpr float kWait = 40;
     if (run.seed)
         SeedRandom(run.seed);
     m_Step = run.step;
