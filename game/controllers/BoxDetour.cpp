@@ -123,6 +123,21 @@ bool BoxDetour::FindObstacle(const CAABB& walker, const CVector3D& way, float re
     return true;
 }
 
+bool BoxDetour::IsWayClear(const CAABB& walker, const CVector3D& to)
+{
+    const CVector3D from = walker.GetCenter();
+    const CVector3D half = (walker.max - walker.min) * 0.5f - CVector3D(kSideSlack, 0.0f, kSideSlack);
+    for (CAABB box : FixedBoxesNear(walker, Across(from, to))) {
+        box.min.x -= half.x;
+        box.min.z -= half.z;
+        box.max.x += half.x;
+        box.max.z += half.z;
+        if (Crosses(box, from, to))
+            return false;
+    }
+    return true;
+}
+
 bool BoxDetour::Begin(const CAABB& walker, const CVector3D& way, const CVector3D& goal)
 {
     CAABB obstacle;

@@ -51,6 +51,10 @@ public:
     // with every such box nearer to them than the walker is wide; false when none stands there or
     // the merged box has a side over kMaxBoxSide.
     static bool FindObstacle(const CAABB& walker, const CVector3D& way, float reach, CAABB& obstacle);
+    // Whether the walker's box, moved straight across the ground until its centre is over `to`,
+    // runs into no fixed body (of any size: a wall counts); a body it only brushes sideways
+    // does not count.
+    static bool IsWayClear(const CAABB& walker, const CVector3D& to);
 
 private:
     // The corner after `at` going round the box in the turn's sense (+1 or -1), a little beyond

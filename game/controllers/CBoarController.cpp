@@ -3,6 +3,7 @@
 #include "game/base/CGameServices.h"
 #include "game/base/IGameMaster.h"
 #include "game/combat/CAttackPool.h"
+#include "game/controllers/BoxDetour.h"
 #include "game/controllers/CControllerManager.h"
 #include "game/entities/CCharacter.h"
 #include "game/entities/CEntityFactory.h"
@@ -30,7 +31,7 @@ void CBoarController::BuildBehaviour()
     State* wander = m_Behaviour->FindState("alive_wander");
     wander->AddSelectorTransition({m_Behaviour->FindState("alive_seek"), m_Behaviour->FindState("alive_charge")},
                                   Pick<C>(&C::PickSeekOrCharge));
-    AddBehaviourTransition("alive_seek", "alive_charge", When<C>(&C::IsTargetInReach));
+    AddBehaviourTransition("alive_seek", "alive_charge", When<C>(&C::IsTargetInClearReach));
     AddBehaviourTransition("alive_seek", "alive_wander", When<C>(&C::FindsNobody));
     AddBehaviourTransition("alive_seek", "alive_charge", When<C>(&C::IsSeekPeriodOver));
     AddBehaviourTransition("alive_charge", "alive_seek", When<C>(&C::IsRecovered));
@@ -92,8 +93,19 @@ int CBoarController::PickSeekOrCharge()
     if (distanceSquared < m_DetectionRadius * m_DetectionRadius)
         return 0;
     if (distanceSquared < m_FovLength * m_FovLength)
-        return 1;
+        return IsRunClear() ? 1 : 0;
     return State::kNoTransition;
+}
+
+bool CBoarController::IsRunClear() const
+{
+    const CCharacter* owner = GetOwner();
+    CVector3D point;
+    if (!owner || !GetTargetPoint(point))
+        return false;
+    CAABB box;
+    owner->GetBoundingBox(box);
+    return BoxDetour::IsWayClear(box, point);
 }
 
 // Seek.
@@ -114,6 +126,8 @@ void CBoarController::BoarSeekUpdate(float dt)
 
 void CBoarController::BoarSeekExit() { m_SeekTime = 0.0f; }
 
+bool CBoarController::IsTargetInClearReach() { return IsTargetInReach() && IsRunClear(); }
+
 bool CBoarController::IsSeekPeriodOver()
 {
     const CCharacter* target = GetTargetCharacter();
@@ -122,7 +136,7 @@ bool CBoarController::IsSeekPeriodOver()
     m_SeekTime = 0.0f;
     float distanceSquared = 0.0f;
     return GetTargetDistanceSquared(distanceSquared) && distanceSquared >= m_DetectionRadius * m_DetectionRadius &&
-           distanceSquared < m_FovLength * m_FovLength;
+           distanceSquared < m_FovLength * m_FovLength && IsRunClear();
 }
 
 // Charge.

@@ -1,10 +1,11 @@
 // CBoarController: drives a boar. It wanders, seeks a player close by and above all charges one
-// it sees farther off (or one it has caught up with): it grunts and turns to the player while
-// winding up, then runs a straight line far past it at many times its speed with a headbutt
-// riding along, and stands to recover. The run slows to meet the first character's body in its way
-// and ends where the headbutt lands or the bodies touch, so that it never carries anyone along. Its melee attack and
-// its flight exist for changes by name only. Its hide breaks off piece by piece as its health falls, and it drops more
-// coins than other enemies.
+// it sees farther off (or one it has caught up with), once no fixed body (a trap, a crate, a wall)
+// stands in the run's way; till then it walks round that body. It grunts and turns to the player
+// while winding up, then runs a straight line far past it at many times its speed with a headbutt
+// riding along, and stands to recover. The run slows to meet the first character's body in its
+// way and ends where the headbutt lands or the bodies touch, so that it never carries anyone
+// along. Its melee attack and its flight exist for changes by name only. Its hide breaks off
+// piece by piece as its health falls, and it drops more coins than other enemies.
 #pragma once
 
 #include "game/controllers/CEnemyController.h"
@@ -51,15 +52,19 @@ protected:
 
 private:
     // Out of wander: seek a target within the detection radius, charge one within the
-    // field-of-view length.
+    // field-of-view length (seek it while the run's way is blocked).
     int PickSeekOrCharge();
+    // Whether the owner's body can run straight to the target without meeting a fixed body.
+    bool IsRunClear() const;
+    // A target within the attack radius, the run to it clear.
+    bool IsTargetInClearReach();
 
     void BoarSeekEnter();
     // Counts the seek time while the boar is free to move.
     void BoarSeekUpdate(float dt);
     void BoarSeekExit();
     // Every seek period: charge a living target that keeps beyond the detection radius but in
-    // sight.
+    // sight, the run to it clear.
     bool IsSeekPeriodOver();
 
     void ChargeEnter();

@@ -15,6 +15,7 @@
 
 #include "game/controllers/CEnemyController.h"
 #include "game/controllers/CPlayerController.h"
+#include "game/moves/CMove.h"
 #include "game/gui/CGuiManager.h"
 #include "game/gui/CHighscoreRecord.h"
 #include "game/states/CHighscoreInputState.h"
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -332,6 +335,48 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
         }
         return wave;
     };
+    // A wait is a stall while no wave enemy comes kCloseIn nearer to the player than it had been:
+    // walking in is no stall, being held up is.
+    constexpr float kCloseIn = 8;
+    std::unordered_map<uint64_t, float> nearest;
+    int lastCloser = 0, longestStallWait = 0, stallWaitEnd = 0;
+    const auto closesIn = [&] {
+        bool closer = false;
+        for (const CCharacter* enemy : FightBot::LivingEnemies()) {
+            const float distance = (enemy->GetPosition() - Player()->GetPosition()).Length();
+            const auto [known, fresh] = nearest.emplace(Game::EntityHandle(enemy).GetSerial(), distance);
+            if (!fresh && distance < known->second - kCloseIn) {
+                known->second = distance;
+                closer = true;
+            }
+        }
+        return closer;
+    };
+    // The player moves himself only by a hop at a far target and a dodge, and a hit moves him by
+    // its knock-back; at every other time he stands, and the way he goes across the ground is a
+    // shove by some body's contact. The longest such way in one go, summed frame by frame:
+    CVector3D lastAt = Player()->GetPosition();
+    int lastHealth = Player()->m_Health, shoveStart = 0, longestShoveStart = 0, longestShoveEnd = 0;
+    float shove = 0, longestShove = 0;
+    const auto shoves = [&] {
+        const CCharacter* player = Player();
+        const CVector3D at = player->GetPosition();
+        const Game::CMove* move = player->GetMoveQueue().GetFront();
+        const bool own = move && move->GetName() != "stun" && move->GetName().rfind("swing", 0) != 0;
+        if (own || player->m_Health != lastHealth || player->m_Health < 1 || player->GetKnockBackLeft() > 0) {
+            shove = 0;
+            shoveStart = frames;
+        } else {
+            shove += std::hypot(at.x - lastAt.x, at.z - lastAt.z);
+            if (shove > longestShove) {
+                longestShove = shove;
+                longestShoveStart = shoveStart;
+                longestShoveEnd = frames;
+            }
+        }
+        lastAt = at;
+        lastHealth = player->m_Health;
+    };
     std::pair<int, int> count(Waves().GetWaveNumber(), Waves().GetRemainingEnemies());
     for (; frames * run.step < kBound && !over(); ++frames) {
         const int phase = frames % beat;
@@ -347,8 +392,36 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
             longestStall = frames - lastChange;
             stallEnd = frames;
         }
+        if (std::getenv("TRACE_STAND") && frames % 10 == 0 && frames * run.step > std::atof(std::getenv("TRACE_STAND")))
+            for (const CCharacter* enemy : FightBot::LivingEnemies()) {
+                std::cout << "PLAYER " << Player()->GetPosition().x << "," << Player()->GetPosition().y << "," << Player()->GetPosition().z << " ";
+                const auto* c = dynamic_cast<const Game::CEnemyController*>(enemy->GetController());
+                CVector3D v; enemy->GetLinearVelocity(v);
+                std::cout << "TRACE " << frames << " " << enemy->GetName() << " " << enemy->GetPrefabName() << " at " << enemy->GetPosition().x << "," << enemy->GetPosition().z
+                          << " v " << v.x << "," << v.z << " hp " << enemy->m_Health << " stun " << enemy->m_StunTimer << " " << (c ? c->GetStateName(1) : "") << "\n";
+            }
+        if (std::getenv("PLAYER_TRACE") && frames >= std::atoi(std::getenv("PLAYER_TRACE")) && frames < std::atoi(std::getenv("PLAYER_TRACE")) + 200) {
+            const CCharacter* p = Player();
+            CVector3D v; p->GetLinearVelocity(v);
+            const Game::CMove* mv = p->GetMoveQueue().GetFront();
+            std::cout << "PT " << frames << " at " << p->GetPosition().x << "," << p->GetPosition().y << "," << p->GetPosition().z << " v " << v.x << "," << v.y << "," << v.z
+                      << " hp " << p->m_Health << " kb " << p->GetKnockBackLeft() << " move " << (mv ? mv->GetName() : std::string("-")) << " stun " << p->m_StunTimer << " guard " << p->m_StunGuard;
+            for (const CCharacter* e : FightBot::LivingEnemies()) {
+                const float d = std::hypot(e->GetPosition().x - p->GetPosition().x, e->GetPosition().z - p->GetPosition().z);
+                if (d < 25) std::cout << " | " << e->GetPrefabName() << " " << e->GetPosition().x << "," << e->GetPosition().y << "," << e->GetPosition().z << " d " << d;
+            }
+            std::cout << "\n";
+        }
+        shoves();
+        const bool closer = closesIn();
         if (!waiting())
-            lastAtPlayer = frames;
+            lastAtPlayer = lastCloser = frames;
+        else if (closer)
+            lastCloser = frames;
+        if (frames - lastCloser > longestStallWait) {
+            longestStallWait = frames - lastCloser;
+            stallWaitEnd = frames;
+        }
         if (frames - lastAtPlayer > longestWait) {
             longestWait = frames - lastAtPlayer;
             waitEnd = frames;
@@ -362,7 +435,9 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
            << ", deaths " << stats.m_Deaths << ", score " << Game::CGameMaster::GetInstance().GetScore(Player())
            << ", wave " << Waves().GetWaveNumber() << ", enemies left " << Waves().GetRemainingEnemies()
            << ", longest stand-still of the count " << int(longestStall * run.step) << " s up to frame " << stallEnd
-           << ", longest wait for an enemy " << longestWait * run.step << " s up to frame " << waitEnd;
+           << ", longest wait for an enemy " << longestWait * run.step << " s up to frame " << waitEnd
+           << ", longest wait with none closing in " << longestStallWait * run.step << " s up to frame " << stallWaitEnd
+           << ", longest shove " << longestShove << " in frames " << longestShoveStart << "-" << longestShoveEnd;
     for (const CCharacter* enemy : FightBot::LivingEnemies()) {
         const auto* controller = dynamic_cast<const Game::CEnemyController*>(enemy->GetController());
         report << ", " << enemy->GetName() << " at " << enemy->GetPosition().x << "," << enemy->GetPosition().y << ","
@@ -383,6 +458,25 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelStandTest,
                              return "level" + std::to_string(info.param.level) +
                                     (info.param.step < 0.02f ? "_sixty" : "") +
                                     (info.param.seed ? "_seed" + std::to_string(info.param.seed) : "");
+                         });
+
+// More seeds on each level for a longer look: THRUMMOCK_STAND_SEEDS=N runs levels 1-3 on seeds
+// 1 to N at thirty frames a second (none by default).
+std::vector<StandRun> ExtraStandRuns()
+{
+    const char* text = std::getenv("THRUMMOCK_STAND_SEEDS");
+    const int seeds = text ? std::atoi(text) : 0;
+    std::vector<StandRun> runs;
+    for (int level = 1; level <= 3; ++level)
+        for (int seed = 1; seed <= seeds; ++seed)
+            runs.push_back(StandRun{level, uint32_t(seed), kThirty});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(MoreSeeds, LevelStandTest, ::testing::ValuesIn(ExtraStandRuns()),
+                         [](const ::testing::TestParamInfo<StandRun>& info) {
+                             return "level" + std::to_string(info.param.level) + "_seed" +
+                                    std::to_string(info.param.seed);
                          });
 
 // A player who dies in play is shown the revive plate once its death move is over, and the plate
