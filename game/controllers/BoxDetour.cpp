@@ -39,6 +39,14 @@ CAABB GrownAcross(CAABB box, float by)
     return box;
 }
 
+// The width of the way between two boxes across the ground (0 where they overlap).
+float GapAcross(const CAABB& a, const CAABB& b)
+{
+    const float x = std::max({0.0f, a.min.x - b.max.x, b.min.x - a.max.x});
+    const float z = std::max({0.0f, a.min.z - b.max.z, b.min.z - a.max.z});
+    return std::max(x, z);
+}
+
 bool Oversize(const CAABB& box)
 {
     return box.max.x - box.min.x > BoxDetour::kMaxBoxSide || box.max.z - box.min.z > BoxDetour::kMaxBoxSide;
@@ -107,15 +115,19 @@ bool BoxDetour::FindObstacle(const CAABB& walker, const CVector3D& way, float re
     }
     if (!found)
         return false;
-    // Boxes the walker cannot pass between are one obstacle.
+    // Boxes the walker cannot pass between are one obstacle: each box nearer than the walker is
+    // wide to a box already taken (not to the bounds of all taken, which hold open ground too).
     for (bool grew = true; grew;) {
         grew = false;
-        const CAABB reachable = GrownAcross(obstacle, width);
         for (size_t i = 0; i < boxes.size(); ++i) {
-            if (taken[i] || !OverlapsAcross(boxes[i], reachable))
+            if (taken[i])
                 continue;
-            obstacle.Merge(boxes[i]);
-            taken[i] = grew = true;
+            for (size_t j = 0; j < boxes.size(); ++j)
+                if (taken[j] && GapAcross(boxes[i], boxes[j]) < width) {
+                    obstacle.Merge(boxes[i]);
+                    taken[i] = grew = true;
+                    break;
+                }
         }
         if (Oversize(obstacle))
             return false;
@@ -153,15 +165,46 @@ void BoxDetour::BeginAround(const CAABB& obstacle, const CAABB& walker, const CV
 {
     m_Box = GrownAcross(obstacle, HalfAcross(walker) + kClearance);
     const CVector3D at = walker.GetCenter();
-    m_Turn = WayLength(at, goal, -1) < WayLength(at, goal, 1) ? -1 : 1;
+    // Standing within the obstacle's bounds (in a gap between the bodies it is made of, too
+    // narrow to pass), the walker first backs out the way it came, away from the goal, to the
+    // edge of the box it walks round.
+    m_Leaving = Inside(GrownAcross(obstacle, HalfAcross(walker) - kSideSlack), at);
+    m_Exit = m_Leaving ? ExitAway(at, goal) : at;
+    m_Turn = WayLength(m_Exit, goal, -1) < WayLength(m_Exit, goal, 1) ? -1 : 1;
     m_CornersPassed = 0;
-    m_LastCorner = NextCorner(at, m_Turn);
+    m_LastCorner = NextCorner(m_Exit, m_Turn);
+}
+
+bool BoxDetour::Inside(const CAABB& box, const CVector3D& at)
+{
+    return at.x > box.min.x && at.x < box.max.x && at.z > box.min.z && at.z < box.max.z;
+}
+
+CVector3D BoxDetour::ExitAway(const CVector3D& at, const CVector3D& goal) const
+{
+    CVector3D back(at.x - goal.x, 0.0f, at.z - goal.z);
+    if (!(back.Length() > 0.0f))
+        back = CVector3D(1.0f, 0.0f, 0.0f);
+    back.Normalize();
+    float reach = 3.0f * kMaxBoxSide;
+    if (back.x != 0.0f)
+        reach = std::min(reach, ((back.x > 0.0f ? m_Box.max.x : m_Box.min.x) - at.x) / back.x);
+    if (back.z != 0.0f)
+        reach = std::min(reach, ((back.z > 0.0f ? m_Box.max.z : m_Box.min.z) - at.z) / back.z);
+    return at + back * (reach + kCornerOvershoot);
 }
 
 bool BoxDetour::Next(const CVector3D& at, const CVector3D& goal, CVector3D& toward)
 {
     if (!IsActive())
         return false;
+    if (m_Leaving) {
+        if (Inside(m_Box, at) && Across(at, m_Exit) > kCornerReached) {
+            toward = CVector3D(m_Exit.x, at.y, m_Exit.z);
+            return true;
+        }
+        m_Leaving = false;
+    }
     if (!Crosses(m_Box, at, goal)) {
         End();
         return false;

@@ -3,7 +3,8 @@
 // boxes standing closer together than the walker is wide count as one, so a row of crates is
 // walked round whole), grows their bounds across the ground by the walker's half size and a
 // clearance, and leads the walker from corner to corner of that box, on the side whose way to
-// the goal is shorter, until the straight line to the goal passes clear of it. Owns only the box
+// the goal is shorter, until the straight line to the goal passes clear of it; a walker held
+// within that box (in a gap between its bodies) first backs out the way it came. Owns only the box
 // and the side chosen; it works across the ground (x and z) and keeps no pointer to a body.
 #pragma once
 
@@ -62,11 +63,18 @@ private:
     CVector3D NextCorner(const CVector3D& at, int turn) const;
     // The length of the way from `at` round the box in the turn's sense to the goal.
     float WayLength(CVector3D at, const CVector3D& goal, int turn) const;
+    // Whether the point lies within the box across the ground.
+    static bool Inside(const CAABB& box, const CVector3D& at);
+    // Where the straight line from `at` away from the goal leaves the box, a little beyond it.
+    CVector3D ExitAway(const CVector3D& at, const CVector3D& goal) const;
 
     CAABB m_Box;
     int m_Turn = 0;
     int m_CornersPassed = 0;
     CVector3D m_LastCorner;
+    // Backing out of the box first, to m_Exit.
+    bool m_Leaving = false;
+    CVector3D m_Exit;
 };
 
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "game/controllers/CControllerManager.h"
 
 #include "core/Log.h"
+#include "game/controllers/BodyMeeting.h"
 #include "game/entities/CEntity.h"
 
 #include <algorithm>
@@ -193,6 +194,8 @@ void CControllerManager::Update(float dt)
         if (ISharedCharacterController* shared = GetSharedController(name))
             shared->Update(dt);
     }
+    // Last, once every controller and group has set where its characters go this frame.
+    BodyMeeting::MeetBodiesTouchedByWalkers();
 }
 
 void CControllerManager::DestroyDeferred()

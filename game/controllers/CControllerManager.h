@@ -65,7 +65,8 @@ public:
     void ReleaseSharedControllers();
 
     // While enabled: every enabled controller in creation order, then every shared controller in
-    // ascending name order.
+    // ascending name order; last, the walking enemies meet the bodies ahead of them
+    // (BodyMeeting).
     void Update(float dt);
     // Cleared while the level editor is on top, so that nothing moves.
     void SetEnabled(bool enabled) { m_Enabled = enabled; }

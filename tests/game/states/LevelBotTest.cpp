@@ -392,26 +392,6 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
             longestStall = frames - lastChange;
             stallEnd = frames;
         }
-        if (std::getenv("TRACE_STAND") && frames % 10 == 0 && frames * run.step > std::atof(std::getenv("TRACE_STAND")))
-            for (const CCharacter* enemy : FightBot::LivingEnemies()) {
-                std::cout << "PLAYER " << Player()->GetPosition().x << "," << Player()->GetPosition().y << "," << Player()->GetPosition().z << " ";
-                const auto* c = dynamic_cast<const Game::CEnemyController*>(enemy->GetController());
-                CVector3D v; enemy->GetLinearVelocity(v);
-                std::cout << "TRACE " << frames << " " << enemy->GetName() << " " << enemy->GetPrefabName() << " at " << enemy->GetPosition().x << "," << enemy->GetPosition().z
-                          << " v " << v.x << "," << v.z << " hp " << enemy->m_Health << " stun " << enemy->m_StunTimer << " " << (c ? c->GetStateName(1) : "") << "\n";
-            }
-        if (std::getenv("PLAYER_TRACE") && frames >= std::atoi(std::getenv("PLAYER_TRACE")) && frames < std::atoi(std::getenv("PLAYER_TRACE")) + 200) {
-            const CCharacter* p = Player();
-            CVector3D v; p->GetLinearVelocity(v);
-            const Game::CMove* mv = p->GetMoveQueue().GetFront();
-            std::cout << "PT " << frames << " at " << p->GetPosition().x << "," << p->GetPosition().y << "," << p->GetPosition().z << " v " << v.x << "," << v.y << "," << v.z
-                      << " hp " << p->m_Health << " kb " << p->GetKnockBackLeft() << " move " << (mv ? mv->GetName() : std::string("-")) << " stun " << p->m_StunTimer << " guard " << p->m_StunGuard;
-            for (const CCharacter* e : FightBot::LivingEnemies()) {
-                const float d = std::hypot(e->GetPosition().x - p->GetPosition().x, e->GetPosition().z - p->GetPosition().z);
-                if (d < 25) std::cout << " | " << e->GetPrefabName() << " " << e->GetPosition().x << "," << e->GetPosition().y << "," << e->GetPosition().z << " d " << d;
-            }
-            std::cout << "\n";
-        }
         shoves();
         const bool closer = closesIn();
         if (!waiting())
