@@ -84,6 +84,14 @@ void CBoarController::OnAttackLanded(CCharacter* target, const int& damage)
         FinishRun(*owner, 0.0f);
 }
 
+void CBoarController::OnStunned(float seconds)
+{
+    (void)seconds;
+    CCharacter* owner = GetOwner();
+    if (owner && m_ChargeStarted && !m_ChargeFinished)
+        FinishRun(*owner, 0.0f);
+}
+
 int CBoarController::PickSeekOrCharge()
 {
     const CCharacter* target = GetTargetCharacter();

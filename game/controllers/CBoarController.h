@@ -38,6 +38,9 @@ public:
     void OnHit(const int& damage) override;
     // A headbutt that lands ends the run.
     void OnAttackLanded(CCharacter* target, const int& damage) override;
+    // A stun ends the run where it caught the boar: a stunned boar's behaviour stands still, and
+    // the run must not carry on by itself into whoever stands ahead.
+    void OnStunned(float seconds) override;
     // The run's length: a boar charges from that far off.
     float GetAttackRange() const override { return kChargeDistance; }
 
