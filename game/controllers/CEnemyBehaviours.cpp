@@ -177,10 +177,10 @@ void CEnemyController::SeekUpdate(float dt)
     CVector3D point;
     if (!owner || owner->m_StunTimer > 0.0f || owner->m_Suspend || !GetTargetPoint(point))
         return;
-    HeadFor(*owner, point + Horizontal(point - owner->GetPosition()) * kRunThrough, dt);
+    HeadFor(*owner, point, dt, kRunThrough);
 }
 
-void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float dt)
+void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float dt, float runThrough)
 {
     const CVector3D& at = owner.GetPosition();
     if (m_DetourTimer > 0.0f) {
@@ -212,7 +212,7 @@ void CEnemyController::HeadFor(CCharacter& owner, const CVector3D& point, float 
     if (m_BoxDetour.Next(at, point, corner))
         owner.MoveAlong(corner - at, true);
     else
-        owner.MoveTo(point, true);
+        owner.MoveTo(point + Horizontal(point - at) * runThrough, true);
 }
 
 bool CEnemyController::BeginBoxDetour(const CCharacter& owner, const CVector3D& point)

@@ -205,9 +205,9 @@ protected:
     // round what holds it up.
     void SeekEnter();
     void SeekUpdate(float dt);
-    // Moves the owner towards the point, walking round a fixed body or stepping aside for a while
-    // when something held it up.
-    void HeadFor(CCharacter& owner, const CVector3D& point, float dt);
+    // Moves the owner towards the point (aiming `runThrough` beyond it while the way is straight),
+    // walking round a fixed body or stepping aside for a while when something held it up.
+    void HeadFor(CCharacter& owner, const CVector3D& point, float dt, float runThrough = 0.0f);
     // Starts the way round the fixed body in the owner's way to the point; false when none is.
     bool BeginBoxDetour(const CCharacter& owner, const CVector3D& point);
     // Forgets every hold-up, for a seek or a flight that starts.

@@ -114,6 +114,7 @@ void CMinionController::StealEnter()
     m_ItemAcquired = false;
     m_ItemDropped = false;
     m_CarryTimer = 0.0f;
+    m_ReachTimer = 0.0f;
     const CCharacter* owner = GetOwner();
     const CPickupItem* item = GetStolenItem();
     if (!owner || !item)
@@ -124,7 +125,6 @@ void CMinionController::StealEnter()
 
 void CMinionController::AcquireUpdate(float dt)
 {
-    (void)dt;
     CCharacter* owner = GetOwner();
     CPickupItem* item = GetStolenItem();
     if (!owner || !item || m_ItemAcquired)
@@ -132,6 +132,9 @@ void CMinionController::AcquireUpdate(float dt)
     if (owner->MoveTo(m_TargetPosition, true)) {
         item->SetCarrier(owner);
         m_ItemAcquired = true;
+    } else if ((m_ReachTimer += dt) >= kReachLimit) {
+        owner->StopMoving();
+        ReleaseItem();
     }
 }
 

@@ -1,9 +1,9 @@
 // CMinionController: drives a kobold minion, a small melee enemy. It rises out of the ground,
-// wanders, seeks the player and attacks through the attack flock; losing a fight, it flees and
-// on the way steals a pickup lying near it: it walks to the item, lifts it over its head and runs
-// off with it until it arrives or tires, then lets it fall. It sheds its ears, tail and gear as it
-// weakens and plays its death out before it shatters. The stolen item is held by handle; the
-// minion lets go of it when the theft ends in any way.
+// wanders, seeks the player and attacks through the attack flock; losing a fight, it flees and on
+// the way steals a pickup lying near it: it walks to the item (giving it up if it cannot get
+// there), lifts it over its head and runs off with it until it arrives or tires, then lets it fall.
+// It sheds its ears, tail and gear as it weakens and plays its death out before it shatters. The
+// stolen item is held by handle; the minion lets go of it when the theft ends in any way.
 #pragma once
 
 #include "game/controllers/CEnemyController.h"
@@ -16,6 +16,8 @@ class CMinionController : public CEnemyController {
 public:
     // A carried item is dropped after this long even if the minion has not arrived.
     static constexpr float kCarryLimit = 3.5f;
+    // An item not reached in this long is given up: it lies where the minion cannot get to it.
+    static constexpr float kReachLimit = 5.0f;
     // A carried item rides this high above the minion.
     static constexpr float kCarryHeight = 10.0f;
     // A thief runs this far, in a random direction, with its loot.
@@ -66,6 +68,7 @@ private:
     bool m_ItemAcquired = false;
     bool m_ItemDropped = false;
     float m_CarryTimer = 0.0f;
+    float m_ReachTimer = 0.0f;
 };
 
 } // namespace Game

@@ -1,7 +1,7 @@
 // The kobold minion: fleeing when it is losing, the theft of a pickup on the way (claim, pick-up,
-// carry, drop, and the ends where the item, the thief or its life goes), shedding parts as it
-// weakens, a hit putting its next punch off, its swing, its death, and the frozen behaviour under
-// an action lock.
+// carry, drop, and the ends where the item is out of reach or gone, or the thief or its life goes),
+// shedding parts as it weakens, a hit putting its next punch off, its swing, its death, and the
+// frozen behaviour under an action lock.
 #include "EnemyTestSupport.h"
 
 #include "game/controllers/CMinionController.h"
@@ -224,6 +224,22 @@ TEST_F(CMinionControllerTest, CarriesTheLootOverheadAndDropsItAfterThreeAndAHalf
     CPickupItem* second = StartCarry();
     EXPECT_EQ(m_Minion, second->GetCarrier());
     EXPECT_FALSE(m_Thief->IsItemDropped());
+}
+
+TEST_F(CMinionControllerTest, GivesUpAnItemItCannotReach)
+{
+    // A wall stands between the minion and the coin it claims.
+    CPickupItem* coin = Coin(m_Minion->GetPosition() + CVector3D(0.0f, 0.0f, 20.0f));
+    AddWall(kPost.x, kPost.z + 10.0f, CVector3D(40.0f, 14.0f, 4.0f));
+    LoseFight();
+    ASSERT_TRUE(RunUntil([&] { return State(1) == "alive_stealitem"; }, 0.5f));
+    PlacePlayer(CVector3D(400.0f, 4.0f, 400.0f));
+    EXPECT_TRUE(RunUntil([&] { return State(1) == "alive_wander"; }, CMinionController::kReachLimit + 1.0f))
+        << "still after the coin as " << State(2);
+    EXPECT_FALSE(m_Thief->IsItemAcquired());
+    EXPECT_EQ(nullptr, m_Thief->GetStolenItem());
+    EXPECT_EQ(nullptr, coin->GetCarrier());
+    EXPECT_TRUE(coin->IsCollectable());
 }
 
 TEST_F(CMinionControllerTest, LetsGoOfTheLootWhenItDies)

@@ -28,9 +28,9 @@ TEST_F(EnemyShoveTest, EnemiesWalkingUpToAStandingPlayerMoveHimNoFurtherThanASho
         int file;    // how many walk up one behind another
         float angle; // the side they come from, in degrees about the player
     } rows[] = {
-        {"koboldminion", 1, 0.0f},  {"koboldminion", 4, 30.0f}, {"koboldminion", 4, 180.0f}, {"skeleton", 3, 90.0f},
-        {"skeleton", 1, 225.0f},    {"slime", 3, 0.0f},         {"golem", 1, 0.0f},          {"golem", 2, 135.0f},
-        {"koboldminion", 3, 270.0f},
+        {"koboldminion", 1, 0.0f}, {"koboldminion", 4, 30.0f}, {"koboldminion", 4, 180.0f},
+        {"skeleton", 3, 90.0f},    {"skeleton", 1, 225.0f},    {"slime", 3, 0.0f},
+        {"golem", 1, 0.0f},        {"golem", 2, 135.0f},       {"koboldminion", 3, 270.0f},
     };
     // How far bodies' contacts may move him: bodies that meet part a little as they settle.
     constexpr float kShove = 2.5f;
@@ -46,8 +46,8 @@ TEST_F(EnemyShoveTest, EnemiesWalkingUpToAStandingPlayerMoveHimNoFurtherThanASho
         std::vector<Game::CCharacter*> enemies;
         for (int i = 0; i < row.file; ++i) {
             const float distance = 30.0f + float(i) * (prefab.m_DimX + 2.0f);
-            Game::CCharacter* enemy = Enemy(row.kind, spot + from * distance + CVector3D(0.0f, 0.5f * prefab.m_DimY, 0.0f),
-                                            from * -1.0f);
+            Game::CCharacter* enemy =
+                Enemy(row.kind, spot + from * distance + CVector3D(0.0f, 0.5f * prefab.m_DimY, 0.0f), from * -1.0f);
             ASSERT_NE(nullptr, enemy);
             enemy->m_MaxHealth = enemy->m_Health = 10000;
             enemies.push_back(enemy);

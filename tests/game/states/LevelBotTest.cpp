@@ -15,9 +15,9 @@
 
 #include "game/controllers/CEnemyController.h"
 #include "game/controllers/CPlayerController.h"
-#include "game/moves/CMove.h"
 #include "game/gui/CGuiManager.h"
 #include "game/gui/CHighscoreRecord.h"
+#include "game/moves/CMove.h"
 #include "game/states/CHighscoreInputState.h"
 #include "render/CRenderer.h"
 #include "ui2d/CDisplayObject2D.h"
@@ -280,9 +280,10 @@ TEST_P(LevelBotTest, TheBotClearsTheLevelThroughTheKeys)
 // (each swing turns it to the nearest enemy): every enemy the waves send comes to it, ghosts and
 // fleeing kobolds too, so that it beats every wave, and the count of enemies left never stands
 // still for a minute meanwhile. Nor does it wait long for a fight: while a wave enemy lives, some
-// enemy stands within its attack's reach of the player or attacks at least every kWait seconds.
-// On levels 1 and 2 it clears the level; on level 3 its waves are beaten on five seeds (its boss
-// waits in its hall, where this player never goes).
+// enemy stands within its attack's reach of the player or attacks at least every kWait seconds,
+// and none is held up: some enemy comes nearer at least every kHeldUp seconds. No body's contact
+// moves the player far. On levels 1 and 2 it clears the level; on level 3 its waves are beaten on
+// five seeds (its boss waits in its hall, where this player never goes).
 struct StandRun {
     int level;
     uint32_t seed; // of the random generator, 0 for the fixture's own
@@ -303,6 +304,11 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
     // slowest kind from the far end of level 3, about half a minute, with room to spare, and far
     // below an enemy held up for good.
     constexpr float kWait = 40;
+    // The longest the player may wait with no enemy coming nearer.
+    constexpr float kHeldUp = 20;
+    // The longest way bodies' contacts may move the player between hits and moves of his own:
+    // a few shoves as enemies crowd round him, nothing like being carried along.
+    constexpr float kShove = 12;
     if (run.seed)
         SeedRandom(run.seed);
     m_Step = run.step;
@@ -428,6 +434,8 @@ TEST_P(LevelStandTest, APlayerWhoOnlySwingsInPlaceBeatsEveryWave)
     EXPECT_TRUE(Waves().AreWavesBeaten()) << report.str();
     EXPECT_LT(longestStall * run.step, kStall) << report.str();
     EXPECT_LT(longestWait * run.step, kWait) << report.str();
+    EXPECT_LT(longestStallWait * run.step, kHeldUp) << report.str();
+    EXPECT_LT(longestShove, kShove) << report.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelStandTest,
