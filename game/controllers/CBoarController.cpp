@@ -100,9 +100,12 @@ int CBoarController::PickSeekOrCharge()
         return State::kNoTransition;
     if (distanceSquared < m_DetectionRadius * m_DetectionRadius)
         return 0;
-    if (distanceSquared < m_FovLength * m_FovLength)
-        return IsRunClear() ? 1 : 0;
-    return State::kNoTransition;
+    if (distanceSquared >= m_FovLength * m_FovLength)
+        return State::kNoTransition;
+    if (IsRunClear())
+        return 1;
+    // A wave's boar walks round what blocks its run; another waits for a clear one.
+    return HoldsWaveTarget() ? 0 : State::kNoTransition;
 }
 
 bool CBoarController::IsRunClear() const
@@ -113,6 +116,20 @@ bool CBoarController::IsRunClear() const
         return false;
     CAABB box;
     owner->GetBoundingBox(box);
+    // The run has to get no further than to touch the target, which may stand against a body.
+    float reach = 0.5f * std::max(box.max.x - box.min.x, box.max.z - box.min.z);
+    if (const CCharacter* target = GetTargetCharacter()) {
+        CAABB targetBox;
+        target->GetBoundingBox(targetBox);
+        reach += 0.5f * std::max(targetBox.max.x - targetBox.min.x, targetBox.max.z - targetBox.min.z);
+    }
+    const CVector3D from = owner->GetPosition();
+    CVector3D way(point.x - from.x, 0.0f, point.z - from.z);
+    const float length = way.Length();
+    if (length > reach)
+        point = from + way * ((length - reach) / length);
+    else
+        point = from;
     return BoxDetour::IsWayClear(box, point);
 }
 

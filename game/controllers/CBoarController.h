@@ -55,9 +55,11 @@ protected:
 
 private:
     // Out of wander: seek a target within the detection radius, charge one within the
-    // field-of-view length (seek it while the run's way is blocked).
+    // field-of-view length (while the run's way is blocked, a wave's boar seeks it, another
+    // keeps wandering).
     int PickSeekOrCharge();
-    // Whether the owner's body can run straight to the target without meeting a fixed body.
+    // Whether the owner's body can run straight up to the target's body without meeting a fixed
+    // body.
     bool IsRunClear() const;
     // A target within the attack radius, the run to it clear.
     bool IsTargetInClearReach();

@@ -1,6 +1,6 @@
-// The boar: how it reacts to a player by distance and direction, the wind-up, run and recovery
-// of its charge, the melee attack and flight it enters only by name, shedding its hide as its
-// health falls, and a stun holding its seek.
+// The boar: how it reacts to a player by distance and direction, the wind-up, run and recovery of
+// its charge, charging only along a clear way, the melee attack and flight it enters only by name,
+// shedding its hide as its health falls, and a stun holding its seek.
 #include "EnemyTestSupport.h"
 
 #include "game/controllers/CBoarController.h"
@@ -194,6 +194,48 @@ TEST_F(CBoarControllerTest, ABlockedRunStopsAtFourSecondsAndRecoversTwoBeforeSee
     EXPECT_EQ("alive_seek", State());
     EXPECT_NEAR(Game::CBoarController::kRecoveryPeriod, frames * kDt, 2.5f * kDt);
     EXPECT_LT(Moved(stopped), 0.5f);
+}
+
+// A fixed body on the straight way to the player (a crate, a trap) is no place to run into: the
+// boar walks round it first and charges once its run has a clear way to the player, so that no
+// run of its ends against the body.
+TEST_F(CBoarControllerTest, ItChargesOnlyAlongAWayClearOfFixedBodies)
+{
+    struct Case {
+        const char* what;
+        float ahead; // where the player stands along the wandering boar's facing
+        float block; // where the crate stands on the way
+    };
+    const Case cases[] = {
+        {"seen far off, a crate halfway", 50.0f, 25.0f},
+        {"seen far off, a crate just before the player", 50.0f, 44.0f},
+        {"caught up with, a crate between", 22.0f, 11.0f},
+    };
+    const CVector3D crate(6.0f, 6.0f, 6.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWanderingBoar();
+        // A wave's boar, which comes to the player whatever stands between.
+        m_Controller->SetWaveTarget(m_Player);
+        const CVector3D facing = Facing();
+        const CVector3D at = m_Boar->GetPosition();
+        PlacePlayer(at + facing * c.ahead);
+        const CVector3D block = at + facing * c.block;
+        AddWall(block.x, block.z, crate);
+        const CAABB blockBox(CVector3D(block.x - 3.5f, 0.0f, block.z - 3.5f),
+                             CVector3D(block.x + 3.5f, 6.0f, block.z + 3.5f));
+        bool charged = false;
+        for (int frame = 0; frame < int(15.0f / kDt) && !charged; ++frame) {
+            Frame();
+            const bool running = m_Controller->IsChargeStarted() && !m_Controller->IsChargeFinished();
+            CAABB box;
+            m_Boar->GetBoundingBox(box);
+            ASSERT_FALSE(running && box.Intersects(blockBox)) << "the run drove into the crate";
+            charged = m_Controller->IsChargeFinished();
+        }
+        EXPECT_TRUE(charged) << "it never charged";
+        RemoveWalls();
+    }
 }
 
 TEST_F(CBoarControllerTest, ItShedsItsHideAsItsHealthFallsAndDropsMoreCoins)

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HeldUpCase{"spike_trap", "golem", "", CVector3D(64, 0, 32), CVector3D(136, 14, 80)},
         HeldUpCase{"spike_trap", "koboldminion", "", CVector3D(64, 0, 32), CVector3D(136, 14, 80)},
+        HeldUpCase{"spike_trap", "boar", "", CVector3D(64, 0, 32), CVector3D(136, 14, 80)},
+        HeldUpCase{"behind_spike_trap", "boar", "", CVector3D(114, 0, 55), CVector3D(95, 14, 55)},
         HeldUpCase{"crate_row", "golem", CrateRow(280, 85), CVector3D(280, 0, 130), CVector3D(280, 14, 40)},
         HeldUpCase{"crate_row", "skeleton", CrateRow(280, 85), CVector3D(280, 0, 130), CVector3D(280, 14, 40)},
         HeldUpCase{"pillar", "golem", "", CVector3D(120, 0, 36), CVector3D(180, 14, 36)},
