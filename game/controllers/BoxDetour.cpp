@@ -93,9 +93,8 @@ float Across(const CVector3D& a, const CVector3D& b) { return std::hypot(a.x - b
 
 } // namespace
 
-bool BoxDetour::FindObstacle(const CAABB& walker, const CVector3D& way, float reach, CAABB& obstacle)
+bool BoxDetour::FindObstacle(const CAABB& walker, float width, const CVector3D& way, float reach, CAABB& obstacle)
 {
-    const float width = 2.0f * HalfAcross(walker);
     const std::vector<CAABB> boxes = FixedBoxesNear(walker, 2.0f * kMaxBoxSide);
     CAABB probe = GrownAcross(walker, -kSideSlack);
     probe.min += way * reach;
@@ -123,7 +122,7 @@ bool BoxDetour::FindObstacle(const CAABB& walker, const CVector3D& way, float re
             if (taken[i])
                 continue;
             for (size_t j = 0; j < boxes.size(); ++j)
-                if (taken[j] && GapAcross(boxes[i], boxes[j]) < width) {
+                if (taken[j] && GapAcross(boxes[i], boxes[j]) < width + 2.0f * kClearance) {
                     obstacle.Merge(boxes[i]);
                     taken[i] = grew = true;
                     break;
@@ -150,10 +149,10 @@ bool BoxDetour::IsWayClear(const CAABB& walker, const CVector3D& to)
     return true;
 }
 
-bool BoxDetour::Begin(const CAABB& walker, const CVector3D& way, const CVector3D& goal)
+bool BoxDetour::Begin(const CAABB& walker, float width, const CVector3D& way, const CVector3D& goal)
 {
     CAABB obstacle;
-    if (!FindObstacle(walker, way, kReach, obstacle)) {
+    if (!FindObstacle(walker, width, way, kReach, obstacle)) {
         End();
         return false;
     }

@@ -27,10 +27,10 @@ public:
     // A corner this near counts as passed.
     static constexpr float kCornerReached = 0.5f;
 
-    // Finds what holds the walker (its body's box `walker`) heading along `way` (across the
-    // ground, unit length) and starts the way round it towards the goal; false (and no detour)
-    // when no fixed body of at most kMaxBoxSide stands in its way.
-    bool Begin(const CAABB& walker, const CVector3D& way, const CVector3D& goal);
+    // Finds what holds the walker (its body's box `walker`, `width` across its narrower side)
+    // heading along `way` (across the ground, unit length) and starts the way round it towards
+    // the goal; false (and no detour) when no fixed body of at most kMaxBoxSide stands in its way.
+    bool Begin(const CAABB& walker, float width, const CVector3D& way, const CVector3D& goal);
     // Starts the way round the obstacle's box for the walker's box towards the goal.
     void BeginAround(const CAABB& obstacle, const CAABB& walker, const CVector3D& goal);
     void End() { m_Turn = 0; }
@@ -49,9 +49,10 @@ public:
     static bool Crosses(const CAABB& box, const CVector3D& from, const CVector3D& to);
     // The fixed boxes (bodies of no mass that answer contacts, and the children of compound ones
     // such as the terrain) that the walker's box, pushed `reach` along `way`, runs into, merged
-    // with every such box nearer to them than the walker is wide; false when none stands there or
-    // the merged box has a side over kMaxBoxSide.
-    static bool FindObstacle(const CAABB& walker, const CVector3D& way, float reach, CAABB& obstacle);
+    // with every such box nearer to one of them than `width` (the walker's narrower side) and
+    // the clearance on both sides, the gap it walks through; false when none stands there or the
+    // merged box has a side over kMaxBoxSide.
+    static bool FindObstacle(const CAABB& walker, float width, const CVector3D& way, float reach, CAABB& obstacle);
     // Whether the walker's box, moved straight across the ground until its centre is over `to`,
     // runs into no fixed body (of any size: a wall counts); a body it only brushes sideways
     // does not count.

@@ -220,7 +220,8 @@ bool CEnemyController::BeginBoxDetour(const CCharacter& owner, const CVector3D& 
     CAABB walker;
     owner.GetBoundingBox(walker);
     const CVector3D way = Horizontal(point - owner.GetPosition());
-    if (way.Dot(way) == 0.0f || !m_BoxDetour.Begin(walker, way, point))
+    const CVector3D& size = owner.GetDimensions();
+    if (way.Dot(way) == 0.0f || !m_BoxDetour.Begin(walker, std::min(size.x, size.z), way, point))
         return false;
     m_HeldByBox = true;
     return true;

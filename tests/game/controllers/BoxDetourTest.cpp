@@ -63,8 +63,8 @@ TEST_F(BoxDetourTest, TheBodyInTheWayIsFoundWithThoseTooCloseToPassBetween)
             AddWall(block.x, block.z, block.size);
         CAABB obstacle;
         // Pressed against the first block's face, heading along +x.
-        const bool found =
-            BoxDetour::FindObstacle(Walker(2.0f, 0.0f), CVector3D(1.0f, 0.0f, 0.0f), BoxDetour::kReach, obstacle);
+        const bool found = BoxDetour::FindObstacle(Walker(2.0f, 0.0f), 10.0f, CVector3D(1.0f, 0.0f, 0.0f),
+                                                   BoxDetour::kReach, obstacle);
         EXPECT_EQ(c.found, found);
         if (found && c.found) {
             EXPECT_NEAR(c.minZ, obstacle.min.z, 0.1f);
