@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace Game {
@@ -169,9 +170,24 @@ void BoxDetour::BeginAround(const CAABB& obstacle, const CAABB& walker, const CV
     // edge of the box it walks round.
     m_Leaving = Inside(GrownAcross(obstacle, HalfAcross(walker) - kSideSlack), at);
     m_Exit = m_Leaving ? ExitAway(at, goal) : at;
-    m_Turn = WayLength(m_Exit, goal, -1) < WayLength(m_Exit, goal, 1) ? -1 : 1;
+    m_Turn = WayLength(m_Exit, Aim(goal), -1) < WayLength(m_Exit, Aim(goal), 1) ? -1 : 1;
     m_CornersPassed = 0;
     m_LastCorner = NextCorner(m_Exit, m_Turn);
+}
+
+CVector3D BoxDetour::Aim(const CVector3D& goal) const
+{
+    if (!Inside(m_Box, goal))
+        return goal;
+    const float sides[] = {goal.x - m_Box.min.x, m_Box.max.x - goal.x, goal.z - m_Box.min.z, m_Box.max.z - goal.z};
+    CVector3D aim = goal;
+    switch (std::min_element(std::begin(sides), std::end(sides)) - std::begin(sides)) {
+    case 0: aim.x = m_Box.min.x - kCornerOvershoot; break;
+    case 1: aim.x = m_Box.max.x + kCornerOvershoot; break;
+    case 2: aim.z = m_Box.min.z - kCornerOvershoot; break;
+    default: aim.z = m_Box.max.z + kCornerOvershoot; break;
+    }
+    return aim;
 }
 
 bool BoxDetour::Inside(const CAABB& box, const CVector3D& at)
@@ -204,9 +220,17 @@ bool BoxDetour::Next(const CVector3D& at, const CVector3D& goal, CVector3D& towa
         }
         m_Leaving = false;
     }
-    if (!Crosses(m_Box, at, goal)) {
-        End();
-        return false;
+    // A goal within the box (in a gap between the bodies walked round) is walked round to the
+    // side of the box nearest it, and from there the walker heads straight for it.
+    const bool within = Inside(m_Box, goal);
+    const CVector3D aim = Aim(goal);
+    if (!Crosses(m_Box, at, aim)) {
+        if (!within || Across(at, aim) <= kCornerReached) {
+            End();
+            return false;
+        }
+        toward = CVector3D(aim.x, at.y, aim.z);
+        return true;
     }
     const CVector3D corner = NextCorner(at, m_Turn);
     if (Across(corner, m_LastCorner) > 0.0f) {

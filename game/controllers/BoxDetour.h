@@ -37,8 +37,9 @@ public:
     bool IsActive() const { return m_Turn != 0; }
 
     // While the detour lasts, the point to walk towards from `at` (the next corner): true. Once
-    // the straight line from `at` to the goal passes clear of the box, or after a whole round
-    // (a goal inside the box), the detour ends: false.
+    // the straight line from `at` to the goal passes clear of the box, or after a whole round,
+    // the detour ends: false. A goal within the box (in a gap between its bodies) is walked
+    // round to the box's side nearest it, where the detour ends.
     bool Next(const CVector3D& at, const CVector3D& goal, CVector3D& toward);
 
     // The box walked round, grown by the walker's half size and the clearance.
@@ -64,6 +65,8 @@ private:
     CVector3D NextCorner(const CVector3D& at, int turn) const;
     // The length of the way from `at` round the box in the turn's sense to the goal.
     float WayLength(CVector3D at, const CVector3D& goal, int turn) const;
+    // The goal, or for a goal within the box the point just beyond the box's side nearest it.
+    CVector3D Aim(const CVector3D& goal) const;
     // Whether the point lies within the box across the ground.
     static bool Inside(const CAABB& box, const CVector3D& at);
     // Where the straight line from `at` away from the goal leaves the box, a little beyond it.
