@@ -228,6 +228,11 @@ private:
     // How far ahead a walk looks at the ground, and how much more the direction taken last counts.
     static constexpr float kLookAhead = 4.0f;
     static constexpr float kKeepWay = 0.05f;
+    // A way walked this long without getting kStuckStep further is shut for kShutTime, as a
+    // player tries another key when his man stands against something in the way.
+    static constexpr float kStuckTime = 1.0f;
+    static constexpr float kStuckStep = 1.0f;
+    static constexpr float kShutTime = 1.5f;
 
     // The distance between the two points, seen from above.
     static float Distance(const CVector3D& a, const CVector3D& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -660,13 +665,21 @@ private:
     // last when two gain alike (so that it walks round a pillar, not to and fro before it).
     void Walk(const CCharacter& player, float dx, float dz, std::set<uint32_t>& keys)
     {
+        const CVector3D at = player.GetPosition();
+        if (Distance(at, m_WalkFrom) >= kStuckStep || m_Frame > m_WalkSince + Frames(kStuckTime) + 1) {
+            m_WalkFrom = at;
+            m_WalkSince = m_Frame;
+        } else if (m_Frame == m_WalkSince + Frames(kStuckTime) && m_LastWay >= 0) {
+            m_ShutWay = m_LastWay;
+            m_ShutUntil = m_Frame + Frames(kShutTime);
+        }
         const float length = std::hypot(dx, dz);
         int best = -1;
         float bestScore = -std::numeric_limits<float>::max();
         for (int i = 0; i < 8; ++i) {
             const float angle = float(i) * 0.785398163f;
             const float ux = std::cos(angle), uz = std::sin(angle);
-            if (!IsOpen(player, ux, uz))
+            if (!IsOpen(player, ux, uz) || (i == m_ShutWay && m_Frame < m_ShutUntil))
                 continue;
             const float score = (ux * dx + uz * dz) / length + (i == m_LastWay ? kKeepWay : 0.0f);
             if (score > bestScore) {
@@ -721,6 +734,11 @@ private:
     uint64_t m_Gathering = 0;
     uint64_t m_GatherFrom = 0;
     int m_LastWay = -1;
+    // Where and when the player last got anywhere walking, and the way shut since.
+    CVector3D m_WalkFrom;
+    uint64_t m_WalkSince = 0;
+    int m_ShutWay = -1;
+    uint64_t m_ShutUntil = 0;
     int m_Swings = 0;
     float m_Patience = kPatience;
 };
