@@ -97,22 +97,10 @@ TEST_P(HeldUpEnemyTest, AnEnemyWalksRoundWhatHoldsItAndReachesAWaitingPlayer)
     PlayLevel3(c.entities, c.player);
     const Game::EntityHandle enemy = MakeEnemy(c.prefab, c.from.x, c.from.z, "heldup");
     ASSERT_NE(nullptr, enemy.Get());
-    float nearest = 1e9f;
-    bool attacked = false;
-    int frame = 0;
-    for (; frame * m_Step < kBound && !attacked; ++frame) {
-        CCharacter* player = Player();
-        ASSERT_NE(nullptr, player);
-        player->m_Invulnerable = true;
-        Step();
-        const auto* character = enemy.GetAs<CCharacter>();
-        ASSERT_NE(nullptr, character) << "the enemy went away";
-        const float distance = (character->GetPosition() - player->GetPosition()).Length();
-        nearest = std::min(nearest, distance);
-        attacked = AttackOf(enemy) && distance <= character->m_AttackRadius;
-    }
-    EXPECT_TRUE(attacked) << "it came no nearer than " << nearest << " and did not attack within its range in "
-                          << kBound << " s";
+    float nearest = 0.0f;
+    EXPECT_TRUE(RunUntilAttackWithin(
+        enemy, kBound, [](const CCharacter& character) { return character.m_AttackRadius; }, nearest))
+        << "it came no nearer than " << nearest << " and did not attack within its range in " << kBound << " s";
 }
 
 // Level 3's own spike trap at (100, 56) lies on the straight way from wave location 0 at (64, 32)

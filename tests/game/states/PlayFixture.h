@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +123,33 @@ protected:
             watch();
         }
         return over();
+    }
+
+    // Frames, the player taking no harm, until the enemy attacks within `range` of him or the
+    // seconds run out; whether it did. `nearest` is how near it came.
+    bool RunUntilAttackWithin(const Game::EntityHandle& enemy, float seconds,
+                              const std::function<float(const CCharacter&)>& range, float& nearest)
+    {
+        nearest = 1e9f;
+        for (int frame = 0; frame * m_Step < seconds; ++frame) {
+            CCharacter* player = Player();
+            if (!player) {
+                ADD_FAILURE() << "the player went away";
+                return false;
+            }
+            player->m_Invulnerable = true;
+            Step();
+            const auto* character = enemy.GetAs<CCharacter>();
+            if (!character) {
+                ADD_FAILURE() << "the enemy went away";
+                return false;
+            }
+            const float distance = (character->GetPosition() - player->GetPosition()).Length();
+            nearest = std::min(nearest, distance);
+            if (AttackOf(enemy) && distance <= range(*character))
+                return true;
+        }
+        return false;
     }
 
     // Whether an attack of the character is under way.

@@ -73,21 +73,9 @@ TEST_P(WaveEnemyReachTest, EachEnemyAtEachWaveLocationComesToAWaitingPlayerAndAt
         ASSERT_NE(nullptr, enemy.Get());
         Game::CEntityFactory::GetInstance().DestroyEntity(last.Get());
         last = enemy;
-        float nearest = 1e9f;
-        bool attacked = false;
-        for (int frame = 0; frame * kStep < kBound && !attacked; ++frame) {
-            CCharacter* player = Player();
-            ASSERT_NE(nullptr, player);
-            player->m_Invulnerable = true;
-            Step();
-            const auto* character = enemy.GetAs<CCharacter>();
-            ASSERT_NE(nullptr, character) << "the enemy went away";
-            const float distance = (character->GetPosition() - player->GetPosition()).Length();
-            nearest = std::min(nearest, distance);
-            attacked = AttackOf(enemy) && distance <= AttackRange(*character);
-        }
-        EXPECT_TRUE(attacked) << "it came no nearer than " << nearest << " and did not attack within its range in "
-                              << kBound << " s";
+        float nearest = 0.0f;
+        EXPECT_TRUE(RunUntilAttackWithin(enemy, kBound, AttackRange, nearest))
+            << "it came no nearer than " << nearest << " and did not attack within its range in " << kBound << " s";
     }
 }
 
