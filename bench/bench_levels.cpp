@@ -131,22 +131,44 @@ std::string WatchedCrateLevel(int count) { return WriteCrateLevel(count, true); 
 
 void PerCrate(benchmark::State& state, int count) { state.counters["per crate"] = benchsupport::TimePerItem(count); }
 
+// A benchmark's run on a crate level: the world started and the level `make` writes for the
+// run's count of crates; at its end, the time per crate counted and the file removed.
+class CrateLevelRun {
+public:
+    CrateLevelRun(benchmark::State& state, std::string (*make)(int))
+        : m_State(state), m_Count(static_cast<int>(state.range(0)))
+    {
+        StartWorld();
+        m_Path = make(m_Count);
+    }
+    ~CrateLevelRun()
+    {
+        PerCrate(m_State, m_Count);
+        std::filesystem::remove(m_Path);
+    }
+    CrateLevelRun(const CrateLevelRun&) = delete;
+    CrateLevelRun& operator=(const CrateLevelRun&) = delete;
+
+    const std::string& Path() const { return m_Path; }
+
+private:
+    benchmark::State& m_State;
+    int m_Count;
+    std::string m_Path;
+};
+
 // Loads the level file `make` writes for the benchmark's count of crates, each run on an empty world.
 void LoadLevelFile(benchmark::State& state, std::string (*make)(int))
 {
-    StartWorld();
+    const CrateLevelRun run(state, make);
     QuietStdout quiet;
-    const int count = static_cast<int>(state.range(0));
-    const std::string path = make(count);
     for (auto _ : state) {
         state.PauseTiming();
         ClearLevel("arena2");
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Game::CLevelManager::GetInstance().LoadLevel(path));
+        benchmark::DoNotOptimize(Game::CLevelManager::GetInstance().LoadLevel(run.Path()));
     }
     ClearLevel("arena2");
-    PerCrate(state, count);
-    std::filesystem::remove(path);
 }
 
 void BM_LoadCrateLevel(benchmark::State& state) { LoadLevelFile(state, &CrateLevel); }
@@ -155,15 +177,11 @@ BENCHMARK(BM_LoadCrateLevel)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::
 // The anchor of LoadLevelFile: a plain read of the level file `make` writes and of its terrain's files.
 void ReadLevelFiles(benchmark::State& state, std::string (*make)(int))
 {
-    StartWorld();
-    const int count = static_cast<int>(state.range(0));
-    const std::string path = make(count);
-    const std::string files[] = {path, "assets/meshes/arena2terrain.vskc", "assets/meshes/arena2terrainWALL.vskc",
+    const CrateLevelRun run(state, make);
+    const std::string files[] = {run.Path(), "assets/meshes/arena2terrain.vskc", "assets/meshes/arena2terrainWALL.vskc",
                                  "assets/meshes/arena2terrainHM.dat"};
     for (auto _ : state)
         ReadFiles(files);
-    PerCrate(state, count);
-    std::filesystem::remove(path);
 }
 
 void BM_ReadCrateLevelFiles_Anchor(benchmark::State& state) { ReadLevelFiles(state, &CrateLevel); }
@@ -173,22 +191,18 @@ BENCHMARK(BM_ReadCrateLevelFiles_Anchor)->Arg(1000)->Arg(4000)->Arg(10000)->Unit
 // and its body leaves the physics system with its pair callbacks.
 void LeaveLevel(benchmark::State& state, std::string (*make)(int))
 {
-    StartWorld();
+    const CrateLevelRun run(state, make);
     QuietStdout quiet;
-    const int count = static_cast<int>(state.range(0));
-    const std::string path = make(count);
     for (auto _ : state) {
         state.PauseTiming();
         ClearLevel("arena2");
-        if (!Game::CLevelManager::GetInstance().LoadLevel(path)) {
+        if (!Game::CLevelManager::GetInstance().LoadLevel(run.Path())) {
             state.SkipWithError("the crate level did not load");
             break;
         }
         state.ResumeTiming();
         ClearLevel("arena2");
     }
-    PerCrate(state, count);
-    std::filesystem::remove(path);
 }
 
 void BM_LeaveCrateLevel(benchmark::State& state) { LeaveLevel(state, &CrateLevel); }

@@ -73,6 +73,31 @@ protected:
         return menus;
     }
 
+    // The "ObjectControlBar" with the "Size" number (5 to start, at (140, 186)) and, with the
+    // shortcut, the "Random Orientation" flag ticked by the "1" key, shown by the level editor
+    // over a level; the bar holds m_Size and m_RandomOrientation.
+    void OpenObjectBarInTheEditor(bool withShortcut)
+    {
+        Vesk::CDevGUIBar bar = IDevGUI::NewBar("ObjectControlBar");
+        EXPECT_TRUE(bar.AddVarRW("Size", devgui::TYPE_FLOAT, &m_Size, ""));
+        if (withShortcut) {
+            EXPECT_TRUE(bar.AddVarRW("RandomOrientationBtn", devgui::TYPE_BOOL, &m_RandomOrientation,
+                                     "label='Random Orientation' key=1"));
+        }
+        IDevGUI::Define("ObjectControlBar position='100 150' size='200 200' valueswidth=fit");
+        m_Game.PushState(new NamedState("CPlayState"));
+        m_Game.PushState(new NamedState("LevelEditorState"));
+    }
+
+    // A frame, then the next one's input begins, as the window's message pump has it.
+    void Frame()
+    {
+        m_Game.Update();
+        IDevGUI::GetInstance().BeginInputFrame();
+    }
+
+    float m_Size = 5.0f;
+    bool m_RandomOrientation = false;
     testsupport::ScratchDir m_Dir;
     testsupport::WorkingDirectory m_WorkingDir;
     CGameManager& m_Game = CGameManager::GetInstance();
@@ -151,23 +176,18 @@ TEST_F(DevGuiFrameTest, APressThatArrivesWithThePointerOnAPanelIsThePanels)
     Presses presses;
     const Vesk::CDevGUIBar menus = OpenMenusInTheEditor(presses);
     ASSERT_FALSE(menus.IsEmpty());
-    // A frame, then the next one's input begins, as the window's message pump has it.
-    const auto frame = [&] {
-        m_Game.Update();
-        gui.BeginInputFrame();
-    };
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY));
-    frame();
-    frame();
+    Frame();
+    Frame();
 
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, insideX, insideY)));
     EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, insideX, insideY)));
     EXPECT_TRUE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, insideX, insideY)));
-    frame();
+    Frame();
 
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, outsideX, outsideY));
-    frame();
-    frame();
+    Frame();
+    Frame();
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, outsideX, outsideY)));
     EXPECT_FALSE(gui.HandleMessage(Mouse(win::WM_LBUTTONUP, outsideX, outsideY)));
 }
@@ -198,31 +218,20 @@ win::Message Typed(uint32_t character)
 TEST_F(DevGuiFrameTest, KeysGoToAFieldJustOpenedAndAShortcutTypesNothing)
 {
     IDevGUI& gui = IDevGUI::GetInstance();
-    Vesk::CDevGUIBar bar = IDevGUI::NewBar("ObjectControlBar");
-    float size = 5.0f;
-    bool randomOrientation = false;
-    ASSERT_TRUE(bar.AddVarRW("Size", devgui::TYPE_FLOAT, &size, ""));
-    ASSERT_TRUE(bar.AddVarRW("RandomOrientationBtn", devgui::TYPE_BOOL, &randomOrientation,
-                             "label='Random Orientation' key=1"));
-    IDevGUI::Define("ObjectControlBar position='100 150' size='200 200' valueswidth=fit");
-    m_Game.PushState(new NamedState("CPlayState"));
-    m_Game.PushState(new NamedState("LevelEditorState"));
-    // A frame, then the next one's input begins, as the window's message pump has it.
-    const auto frame = [&] {
-        m_Game.Update();
-        gui.BeginInputFrame();
-    };
-    frame();
-    frame();
+    OpenObjectBarInTheEditor(true);
+    float& size = m_Size;
+    bool& randomOrientation = m_RandomOrientation;
+    Frame();
+    Frame();
 
     // The shortcut, with no field edited: the flag ticks and the "1" reaches no field.
     EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYDOWN, '1')));
     EXPECT_TRUE(gui.HandleMessage(Typed('1')));
     EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYUP, '1')));
-    frame();
+    Frame();
     EXPECT_TRUE(randomOrientation);
     randomOrientation = false;
-    frame();
+    Frame();
 
     // Ctrl+click on the number, then "12" and Enter, each in the frame after the last.
     gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_CONTROL));
@@ -230,18 +239,18 @@ TEST_F(DevGuiFrameTest, KeysGoToAFieldJustOpenedAndAShortcutTypesNothing)
     gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 140, 186));
     gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 140, 186));
     gui.HandleMessage(Key(win::WM_KEYUP, win::VK_CONTROL));
-    frame();
+    Frame();
     for (const uint32_t digit : {'1', '2'}) {
         EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYDOWN, digit)));
         EXPECT_TRUE(gui.HandleMessage(Typed(digit)));
         EXPECT_TRUE(gui.HandleMessage(Key(win::WM_KEYUP, digit)));
-        frame();
+        Frame();
     }
     EXPECT_FLOAT_EQ(5.0f, size) << "written before the typing ended";
     gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_RETURN));
     gui.HandleMessage(Key(win::WM_KEYUP, win::VK_RETURN));
-    frame();
-    frame();
+    Frame();
+    Frame();
     EXPECT_FLOAT_EQ(12.0f, size);
     EXPECT_FALSE(randomOrientation) << "the digit typed also ran the shortcut";
 }
@@ -253,22 +262,12 @@ TEST_F(DevGuiFrameTest, KeysGoToAFieldJustOpenedAndAShortcutTypesNothing)
 TEST_F(DevGuiFrameTest, ACtrlClickOpensTheFieldWheneverCtrlIsLetGo)
 {
     IDevGUI& gui = IDevGUI::GetInstance();
-    Vesk::CDevGUIBar bar = IDevGUI::NewBar("ObjectControlBar");
-    float size = 5.0f;
-    bool randomOrientation = false;
-    ASSERT_TRUE(bar.AddVarRW("Size", devgui::TYPE_FLOAT, &size, ""));
-    ASSERT_TRUE(bar.AddVarRW("RandomOrientationBtn", devgui::TYPE_BOOL, &randomOrientation,
-                             "label='Random Orientation' key=1"));
-    IDevGUI::Define("ObjectControlBar position='100 150' size='200 200' valueswidth=fit");
-    m_Game.PushState(new NamedState("CPlayState"));
-    m_Game.PushState(new NamedState("LevelEditorState"));
-    const auto frame = [&] {
-        m_Game.Update();
-        gui.BeginInputFrame();
-    };
-    frame();
+    OpenObjectBarInTheEditor(true);
+    float& size = m_Size;
+    bool& randomOrientation = m_RandomOrientation;
+    Frame();
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, 140, 186));
-    frame();
+    Frame();
 
     // Steps: Ctrl down (C) or up (c), the left button down (L) or up (l), a frame between (|).
     const struct {
@@ -289,31 +288,31 @@ TEST_F(DevGuiFrameTest, ACtrlClickOpensTheFieldWheneverCtrlIsLetGo)
         // A click on the bar away from the number first, so that no click on the number makes a
         // double click (which opens the field too) with the last case's.
         gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 250, 320));
-        frame();
+        Frame();
         gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 250, 320));
-        frame();
+        Frame();
         gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, 140, 186));
-        frame();
+        Frame();
         for (const char* step = c.steps; *step; ++step) {
             switch (*step) {
             case 'C': gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_CONTROL)); break;
             case 'c': gui.HandleMessage(Key(win::WM_KEYUP, win::VK_CONTROL)); break;
             case 'L': gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 140, 186)); break;
             case 'l': gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 140, 186)); break;
-            default: frame(); break;
+            default: Frame(); break;
             }
         }
         // A click that waited behind Ctrl's release ends two frames on.
         for (int i = 0; i < 3; ++i)
-            frame();
+            Frame();
         gui.HandleMessage(Key(win::WM_KEYDOWN, '1'));
         gui.HandleMessage(Typed('1'));
         gui.HandleMessage(Key(win::WM_KEYUP, '1'));
-        frame();
+        Frame();
         gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_RETURN));
         gui.HandleMessage(Key(win::WM_KEYUP, win::VK_RETURN));
-        frame();
-        frame();
+        Frame();
+        Frame();
         EXPECT_FLOAT_EQ(c.opens ? 1.0f : 5.0f, size);
         EXPECT_EQ(!c.opens, randomOrientation) << "the digit ran the shortcut";
         size = 5.0f;
@@ -327,42 +326,34 @@ TEST_F(DevGuiFrameTest, ACtrlClickOpensTheFieldWheneverCtrlIsLetGo)
 TEST_F(DevGuiFrameTest, TextTypedWhileThePanelsAreHiddenNeverReachesThem)
 {
     IDevGUI& gui = IDevGUI::GetInstance();
-    Vesk::CDevGUIBar bar = IDevGUI::NewBar("ObjectControlBar");
-    float size = 5.0f;
-    ASSERT_TRUE(bar.AddVarRW("Size", devgui::TYPE_FLOAT, &size, ""));
-    IDevGUI::Define("ObjectControlBar position='100 150' size='200 200' valueswidth=fit");
-    m_Game.PushState(new NamedState("CPlayState"));
-    m_Game.PushState(new NamedState("LevelEditorState"));
-    const auto frame = [&] {
-        m_Game.Update();
-        gui.BeginInputFrame();
-    };
-    frame();
-    frame();
+    OpenObjectBarInTheEditor(false);
+    float& size = m_Size;
+    Frame();
+    Frame();
     gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_CONTROL));
     gui.HandleMessage(Mouse(win::WM_MOUSEMOVE, 140, 186));
     gui.HandleMessage(Mouse(win::WM_LBUTTONDOWN, 140, 186));
     gui.HandleMessage(Mouse(win::WM_LBUTTONUP, 140, 186));
     gui.HandleMessage(Key(win::WM_KEYUP, win::VK_CONTROL));
-    frame();
-    frame();
+    Frame();
+    Frame();
 
     m_Game.PopState();
-    frame();
-    frame();
+    Frame();
+    Frame();
     for (int i = 0; i < 20; ++i) {
         EXPECT_FALSE(gui.HandleMessage(Key(win::WM_KEYDOWN, '1')));
         EXPECT_FALSE(gui.HandleMessage(Typed('7')));
         EXPECT_FALSE(gui.HandleMessage(Key(win::WM_KEYUP, '7')));
-        frame();
+        Frame();
     }
 
     m_Game.PushState(new NamedState("LevelEditorState"));
-    frame();
-    frame();
+    Frame();
+    Frame();
     gui.HandleMessage(Key(win::WM_KEYDOWN, win::VK_RETURN));
     gui.HandleMessage(Key(win::WM_KEYUP, win::VK_RETURN));
-    frame();
-    frame();
+    Frame();
+    Frame();
     EXPECT_FLOAT_EQ(5.0f, size) << "the text typed in play reached the field";
 }
