@@ -10,7 +10,7 @@
 
 namespace Game {
 
-void BodyMeeting::MeetBodiesTouched(CCharacter& walker)
+void BodyMeeting::MeetBodiesTouched(CCharacter& walker, const std::vector<CEntity*>& characters)
 {
     const Vesk::CRigidBody* body = walker.GetBody();
     if (!body)
@@ -23,7 +23,7 @@ void BodyMeeting::MeetBodiesTouched(CCharacter& walker)
     const CVector3D at = walker.GetPosition();
     bool cut = false;
     // Bodies carry owners of several kinds, so the characters' bodies are looked for among them.
-    for (const CEntity* other : CEntityFactory::GetInstance().FindByType(GENERIC_CHARACTER)) {
+    for (const CEntity* other : characters) {
         // The fallen answer no contacts.
         if (other == &walker || !other->GetBody() || other->m_LifeState != LIFE_ALIVE ||
             std::find(touching.begin(), touching.end(), other->GetBody()) == touching.end())
@@ -46,14 +46,15 @@ void BodyMeeting::MeetBodiesTouched(CCharacter& walker)
 
 void BodyMeeting::MeetBodiesTouchedByWalkers()
 {
-    for (CEntity* entity : CEntityFactory::GetInstance().FindByType(GENERIC_CHARACTER)) {
+    const std::vector<CEntity*> characters = CEntityFactory::GetInstance().FindByType(GENERIC_CHARACTER);
+    for (CEntity* entity : characters) {
         auto* walker = dynamic_cast<CCharacter*>(entity);
         const IController* controller = walker ? walker->GetController() : nullptr;
         if (!controller || !controller->m_Enabled || controller->GetControllerType() == PLAYERCONTROLLER ||
             controller->GetControllerType() == BIGBOSS || walker->IsDormant() || walker->m_LifeState != LIFE_ALIVE ||
             walker->m_StunTimer > 0.0f || walker->GetKnockBackLeft() > 0.0f || walker->m_Suspend)
             continue;
-        MeetBodiesTouched(*walker);
+        MeetBodiesTouched(*walker, characters);
     }
 }
 

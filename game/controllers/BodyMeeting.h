@@ -5,15 +5,18 @@
 // before it reaches them, on its own. Keeps nothing between calls.
 #pragma once
 
+#include <vector>
+
 namespace Game {
 
 class CCharacter;
+class CEntity;
 
 namespace BodyMeeting {
 
-// Takes off the walker's velocity across the ground what points towards the characters whose
-// bodies touched its body in the last physics pass.
-void MeetBodiesTouched(CCharacter& walker);
+// Takes off the walker's velocity across the ground what points towards those of the characters
+// whose bodies touched its body in the last physics pass.
+void MeetBodiesTouched(CCharacter& walker, const std::vector<CEntity*>& characters);
 
 // MeetBodiesTouched for every enemy walking of its own accord: awake and alive, neither stunned,
 // knocked back nor suspended, and not a boss (whose leaps and runs are its attacks).
